@@ -1,0 +1,18 @@
+# Tests run as Windows programs through tools/wine-run (private prefix, Xvfb display).
+enable_testing()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine-run)
+
+# pellam_add_test(NAME name SOURCES src... LIBS lib... [TIMEOUT seconds])
+# One GoogleTest executable in bin/, registered with CTest. The shared test main
+# fails a test that hangs instead of stalling the run.
+function(pellam_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE pellam_test_main ${T_LIBS})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no)
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "PELLAM_TEST_TIMEOUT=${T_TIMEOUT}")
+endfunction()

@@ -1,0 +1,70 @@
+// Test main shared by every test executable. A watchdog thread ends the process
+// with a message when a single test runs longer than its limit, so that a hang
+// under Wine fails the run instead of stalling it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+class HangWatchdog : public testing::EmptyTestEventListener {
+public:
+    explicit HangWatchdog(std::chrono::seconds limit) : limit_(limit) {
+        std::thread([this] { watch(); }).detach();
+    }
+
+    void OnTestStart(const testing::TestInfo& info) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        current_ = std::string(info.test_suite_name()) + "." + info.name();
+        started_ = std::chrono::steady_clock::now();
+        running_ = true;
+    }
+
+    void OnTestEnd(const testing::TestInfo&) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = false;
+    }
+
+private:
+    void watch() {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (running_ && std::chrono::steady_clock::now() - started_ > limit_) {
+                std::fprintf(stderr, "\n*** test %s hung for more than %lld s: aborting\n",
+                             current_.c_str(), static_cast<long long>(limit_.count()));
+                std::fflush(stderr);
+                std::fflush(stdout);
+                std::_Exit(3);
+            }
+        }
+    }
+
+    std::chrono::seconds limit_;
+    std::mutex mutex_;
+    std::string current_;
+    std::chrono::steady_clock::time_point started_;
+    bool running_ = false;
+};
+
+std::chrono::seconds testLimit() {
+    // One test may take most of the executable's CTest time-out.
+    const char* total = std::getenv("PELLAM_TEST_TIMEOUT");
+    long seconds = total ? std::strtol(total, nullptr, 10) : 300;
+    return std::chrono::seconds(seconds > 20 ? seconds - 10 : 10);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // The listener list owns the watchdog; it lives until the process ends.
+    testing::UnitTest::GetInstance()->listeners().Append(new HangWatchdog(testLimit()));
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,48 @@
+// Helpers shared by the tests: the folder of the running test, private temporary
+// folders, and running a program of the build with a time limit.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// The folder of the running executable, with a trailing backslash (the build's bin folder).
+std::string binDir();
+
+// A new empty folder under the system's temporary folder, removed with its files
+// when the object goes away.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }  // with a trailing backslash
+    std::string file(const std::string& name) const { return path_ + name; }
+
+private:
+    std::string path_;
+};
+
+struct ProcessResult {
+    DWORD exitCode = 0;
+    bool timedOut = false;
+    std::string output;  // standard output and standard error together
+};
+
+// Runs `commandLine` (the program's path first) and waits at most `timeoutMs`;
+// a program that overruns is terminated and reported as timed out. `environment`
+// adds NAME=value pairs to this process's environment for the child.
+ProcessResult runProcess(const std::string& commandLine, DWORD timeoutMs = 60000,
+                         const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// Whole contents of a file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& contents);
+
+}  // namespace testsupport

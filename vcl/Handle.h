@@ -1,0 +1,90 @@
+// Handle.h - move-only owners of Win32 handles, one type per kind of handle.
+//
+//   vcl::unique_handle event(CreateEventA(nullptr, FALSE, TRUE, nullptr));
+//   if (!event) throw ...;
+//   WaitForSingleObject(event.get(), 1000);
+//
+// Each owner closes its handle with the one function that belongs to its kind.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <utility>
+
+namespace vcl {
+
+// unique_any<T, Close, InvalidValue>: owns one handle of pointer type T that is
+// closed by Close unless it equals the invalid value (given as an integer, since
+// INVALID_HANDLE_VALUE cannot be a template argument of pointer type).
+template <typename T, auto Close, std::intptr_t InvalidValue = 0>
+class unique_any {
+    static T invalid() noexcept { return reinterpret_cast<T>(InvalidValue); }
+
+public:
+    unique_any() noexcept = default;
+    explicit unique_any(T value) noexcept : value_(value) {}
+    ~unique_any() { reset(); }
+
+    unique_any(const unique_any&) = delete;
+    unique_any& operator=(const unique_any&) = delete;
+
+    unique_any(unique_any&& other) noexcept : value_(other.release()) {}
+    unique_any& operator=(unique_any&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+
+    T get() const noexcept { return value_; }
+    explicit operator bool() const noexcept { return value_ != invalid(); }
+
+    // Closes the owned value and takes `value` instead.
+    void reset(T value = invalid()) noexcept {
+        T old = std::exchange(value_, value);
+        if (old != invalid()) Close(old);
+    }
+
+    // Gives up ownership without closing.
+    T release() noexcept { return std::exchange(value_, invalid()); }
+
+    // Address for out-parameters; closes what was held first.
+    T* put() noexcept {
+        reset();
+        return &value_;
+    }
+
+private:
+    T value_ = invalid();
+};
+
+namespace detail {
+inline void closeHandle(HANDLE h) noexcept { ::CloseHandle(h); }
+inline void freeLibrary(HMODULE h) noexcept { ::FreeLibrary(h); }
+inline void regCloseKey(HKEY h) noexcept { ::RegCloseKey(h); }
+inline void destroyWindow(HWND h) noexcept { ::DestroyWindow(h); }
+inline void deleteDC(HDC h) noexcept { ::DeleteDC(h); }
+inline void deleteObject(HGDIOBJ h) noexcept { ::DeleteObject(h); }
+inline void findClose(HANDLE h) noexcept { ::FindClose(h); }
+}  // namespace detail
+
+// Kernel objects: events, threads, processes, mutexes.
+using unique_handle = unique_any<HANDLE, detail::closeHandle>;
+// Files and devices, whose invalid value is INVALID_HANDLE_VALUE.
+using unique_hfile = unique_any<HANDLE, detail::closeHandle, -1>;
+using unique_hfind = unique_any<HANDLE, detail::findClose, -1>;
+using unique_hmodule = unique_any<HMODULE, detail::freeLibrary>;
+using unique_hkey = unique_any<HKEY, detail::regCloseKey>;
+using unique_hwnd = unique_any<HWND, detail::destroyWindow>;
+// A DC made by CreateCompatibleDC or CreateDC.
+using unique_hdc = unique_any<HDC, detail::deleteDC>;
+
+// GDI objects, each kind its own type.
+template <typename T>
+using unique_gdi = unique_any<T, detail::deleteObject>;
+using unique_hbitmap = unique_gdi<HBITMAP>;
+using unique_hbrush = unique_gdi<HBRUSH>;
+using unique_hpen = unique_gdi<HPEN>;
+using unique_hfont = unique_gdi<HFONT>;
+using unique_hrgn = unique_gdi<HRGN>;
+
+}  // namespace vcl
