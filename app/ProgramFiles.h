@@ -3,9 +3,6 @@
 
 #include "vcl/System.h"
 
-// The executable's full path.
-AnsiString programPath();
-
 // The executable's full path with its extension replaced by `extension`
 // (".ini", ".aging.log", ...): for C:\x\tool.exe and ".ini", C:\x\tool.ini.
 AnsiString programFileName(const char* extension);
