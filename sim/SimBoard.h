@@ -20,6 +20,9 @@
 
 namespace simboard {
 
+// A whole number, decimal or hexadecimal with "0x", from 0 to max; false otherwise.
+bool parseNumber(const std::string& text, uint64_t max, uint64_t* value);
+
 // --- Items ---
 
 constexpr uint32_t kNoValue = 0xFFFFFFFF;

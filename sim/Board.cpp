@@ -1,0 +1,68 @@
+// Board.cpp - the board's state: item values, registers, power-on.
+#include "sim/SimBoard.h"
+
+#include "firmware/ItemCatalog.h"
+
+namespace simboard {
+namespace {
+
+// Registers as the machine boots: thermal status valid, 55 degrees below the limit,
+// no threshold; fast strings, automatic thermal control, performance monitoring,
+// enhanced SpeedStep and xTPR on.
+constexpr uint64_t kThermStatusAtBoot = 0x88370000;
+constexpr uint64_t kMiscEnableAtBoot = 0x00850089;
+
+uint64_t unixTimeMs() {
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    uint64_t ticks = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return (ticks - 116444736000000000ull) / 10000;
+}
+
+}  // namespace
+
+Board Board::reference() {
+    Board board;
+    for (const ItemDef& d : boardItems()) board.items_[d.id] = {d.defaultOption, d.defaultOption};
+    board.thermStatus_ = kThermStatusAtBoot;
+    board.miscEnable_ = kMiscEnableAtBoot;
+    return board;
+}
+
+bool Board::setOption(uint32_t id, uint32_t option, uint32_t mode) {
+    const ItemDef* d = findItem(id);
+    if (!d || !isValidOption(*d, option) || (mode != kStore && mode != kApply)) return false;
+    ItemValues& v = items_.at(id);
+    if (mode == kStore) {
+        v.stored = option;
+        return true;
+    }
+    v.applied = option;
+    if (id == ITEM_WATCHDOG && option != 0) watchdogKickMs = unixTimeMs();
+    return true;
+}
+
+void Board::boot() {
+    for (auto& [id, v] : items_) v.applied = id == ITEM_WATCHDOG ? 0 : v.stored;
+    thermStatus_ = kThermStatusAtBoot;
+    miscEnable_ = kMiscEnableAtBoot;
+}
+
+void Board::bootAfterHang() {
+    if (model.hangDropsStored)
+        for (auto& [id, v] : items_) v.stored = findItem(id)->defaultOption;
+    boot();
+}
+
+uint64_t Board::readRegister(uint32_t reg) const {
+    if (reg == MSR_MISC_ENABLE) return miscEnable_;
+    bool tripped = model.thermalTripBclk >= 0 &&
+                   items_.at(ITEM_BCLK).applied >= static_cast<uint32_t>(model.thermalTripBclk);
+    return thermStatus_ | (tripped ? THERM_THRESHOLD_BITS : 0);
+}
+
+void Board::writeRegister(uint32_t reg, uint64_t value) {
+    (reg == MSR_MISC_ENABLE ? miscEnable_ : thermStatus_) = value;
+}
+
+}  // namespace simboard

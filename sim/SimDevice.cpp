@@ -1,0 +1,105 @@
+// SimDevice.cpp - the device-I/O seam over the simulated board: every request reads
+// the board file, is answered and writes the board back, counted.
+#include "firmware/DeviceIo.h"
+#include "sim/SimBoard.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace simboard {
+namespace {
+
+constexpr char kDeviceName[] = "\\\\.\\QMXACPI";
+
+std::atomic<uint64_t> g_requests{0};
+
+// Handles given out by openDevice; the program keeps them for its lifetime.
+std::mutex g_devicesLock;
+std::vector<HANDLE> g_devices;
+
+bool isDevice(HANDLE h) {
+    std::lock_guard<std::mutex> lock(g_devicesLock);
+    return std::find(g_devices.begin(), g_devices.end(), h) != g_devices.end();
+}
+
+}  // namespace
+
+uint64_t requestCount() { return g_requests.load(); }
+
+bool readMsr(uint32_t reg, uint64_t* value) {
+    if (!value || !Board::hasRegister(reg)) return false;
+    try {
+        updateBoard(boardPath(), [&](Board& board) {
+            *value = board.readRegister(reg);
+            return false;
+        }, true);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool writeMsr(uint32_t reg, uint64_t value) {
+    if (!Board::hasRegister(reg)) return false;
+    try {
+        updateBoard(boardPath(), [&](Board& board) {
+            board.writeRegister(reg, value);
+            return true;
+        }, true);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace simboard
+
+namespace deviceio {
+
+// The device exists while the board file can be read; a missing file is a fresh board.
+HANDLE openDevice(const char* name) {
+    if (!name || _stricmp(name, simboard::kDeviceName) != 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    try {
+        simboard::updateBoard(simboard::boardPath(), [](simboard::Board&) { return true; }, true);
+    } catch (const std::exception&) {
+        SetLastError(ERROR_FILE_CORRUPT);
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE device = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!device) return INVALID_HANDLE_VALUE;
+    std::lock_guard<std::mutex> lock(simboard::g_devicesLock);
+    simboard::g_devices.push_back(device);
+    return device;
+}
+
+BOOL deviceControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) {
+    if (returned) *returned = 0;
+    if (!simboard::isDevice(device)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    ++simboard::g_requests;
+    DWORD error = ERROR_GEN_FAILURE;
+    try {
+        simboard::updateBoard(simboard::boardPath(), [&](simboard::Board& board) {
+            error = simboard::answerRequest(board, code, in, inSize, out, outSize, returned);
+            ++board.requests;
+            return true;
+        }, true);
+    } catch (const std::exception&) {
+        error = ERROR_GEN_FAILURE;
+    }
+    if (error != 0) {
+        if (returned) *returned = 0;
+        SetLastError(error);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace deviceio

@@ -1,0 +1,128 @@
+// The board's state: registers, power-on, and its file text.
+#include "firmware/ItemCatalog.h"
+#include "sim/SimBoard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using simboard::Board;
+using simboard::BoardError;
+
+TEST(BoardState, ThermalThresholdTripsAtTheModelsClock) {
+    Board board = Board::reference();
+    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0u);
+    board.model.thermalTripBclk = 50;
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 49, simboard::kApply));
+    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0u);
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 50, simboard::kApply));
+    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0x140u);
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 50, simboard::kStore));
+    board.boot();
+    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0x140u)
+        << "still hot after booting at that clock";
+}
+
+TEST(BoardState, RegistersAreWrittenAndResetAtPowerOn) {
+    Board board = Board::reference();
+    uint64_t misc = board.readRegister(simboard::MSR_MISC_ENABLE);
+    EXPECT_EQ(misc & simboard::MISC_ENABLE_TM, simboard::MISC_ENABLE_TM) << "thermal control on as booted";
+    board.writeRegister(simboard::MSR_MISC_ENABLE, misc & ~simboard::MISC_ENABLE_TM);
+    board.writeRegister(simboard::MSR_THERM_STATUS, 0x88370140);
+    EXPECT_EQ(board.readRegister(simboard::MSR_MISC_ENABLE), misc & ~simboard::MISC_ENABLE_TM);
+    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS), 0x88370140u);
+    board.boot();
+    EXPECT_EQ(board.readRegister(simboard::MSR_MISC_ENABLE), misc);
+    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0u);
+}
+
+TEST(BoardState, HangDropsStoredSettingsOnlyWhenTheModelSaysSo) {
+    for (bool drops : {false, true}) {
+        SCOPED_TRACE(drops);
+        Board board = Board::reference();
+        board.model.hangDropsStored = drops;
+        ASSERT_TRUE(board.setOption(ITEM_BCLK, 40, simboard::kStore));
+        ASSERT_TRUE(board.setOption(ITEM_VCORE, 80, simboard::kStore));
+        ASSERT_TRUE(board.setOption(ITEM_BCLK, 60, simboard::kApply));
+        board.bootAfterHang();
+        EXPECT_EQ(board.values(ITEM_BCLK).applied, drops ? 33u : 40u);
+        EXPECT_EQ(board.values(ITEM_VCORE).applied, drops ? 70u : 80u);
+        EXPECT_EQ(board.values(ITEM_BCLK).stored, board.values(ITEM_BCLK).applied);
+    }
+}
+
+TEST(BoardState, FileTextRoundTrip) {
+    Board board = Board::reference();
+    board.setOption(ITEM_BCLK, 44, simboard::kStore);
+    board.setOption(ITEM_DRAM_FREQ, 3, simboard::kApply);
+    board.setOption(ITEM_WATCHDOG, 8000, simboard::kApply);
+    board.writeRegister(simboard::MSR_MISC_ENABLE, 0x850081);
+    board.model = {52, 60, true};
+    board.requests = 1234;
+    std::string text = board.toIni();
+    EXPECT_NE(text.find("[item 0x03010011]\n; ITEM_BCLK: BCLK Frequency, options 0 to 149, default 33\n"
+                        "applied = 33\nstored = 44\n"),
+              std::string::npos)
+        << text;
+    Board back = Board::fromIni(text);
+    EXPECT_EQ(back.toIni(), text);
+    EXPECT_EQ(back.values(ITEM_BCLK).stored, 44u);
+    EXPECT_EQ(back.values(ITEM_DRAM_FREQ).applied, 3u);
+    EXPECT_EQ(back.watchdogKickMs, board.watchdogKickMs);
+    EXPECT_EQ(back.model.thermalTripBclk, 60);
+    EXPECT_TRUE(back.model.hangDropsStored);
+    EXPECT_EQ(back.requests, 1234u);
+}
+
+TEST(BoardState, CorruptTextIsRefusedWithTheLine) {
+    const std::string good = Board::reference().toIni();
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"empty", "", "missing board/requests"},
+        {"option out of range", replaced("applied = 33", "applied = 150"), "is not an option"},
+        {"not a number", replaced("requests = 0", "requests = lots"), "is not a number"},
+        {"negative option", replaced("applied = 33", "applied = -1"), "is not a number"},
+        {"trailing text", replaced("stored = 33", "stored = 33x"), "is not a number"},
+        {"item missing",
+         replaced("[item 0x03010011]\n; ITEM_BCLK: BCLK Frequency, options 0 to 149, default 33\napplied = 33\nstored = 33\n",
+                  ""),
+         "missing applied or stored value of [item 0x03010011]"},
+        {"unknown item", replaced("[item 0x03010011]", "[item 0x03010099]"), "no item 0x03010099"},
+        {"unknown key", replaced("stable_bclk", "stable"), "unknown key 'stable'"},
+        {"duplicate section", good + "[msr]\n", "given twice"},
+        {"duplicate value", replaced("stored = 33", "stored = 33\nstored = 34"), "'stored' given twice"},
+        {"garbage line", replaced("[model]", "[model]\nhello"), "not a 'key = value' line"},
+        {"unclosed section", replaced("[model]", "[model"), "unclosed section"},
+        {"boolean out of range", replaced("hang_drops_stored = 0", "hang_drops_stored = 2"), "not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Board::fromIni(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const BoardError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(BoardState, ItemsByNameOrId) {
+    ASSERT_NE(simboard::findItemByText("ITEM_BCLK"), nullptr);
+    EXPECT_EQ(simboard::findItemByText("item_bclk")->id, ITEM_BCLK);
+    EXPECT_EQ(simboard::findItemByText("0x03010011")->id, ITEM_BCLK);
+    EXPECT_EQ(simboard::findItemByText("50397201")->id, ITEM_BCLK);
+    EXPECT_EQ(simboard::findItemByText("0x05080001")->catalogName, "");
+    for (const char* bad : {"", "ITEM_NONE", "0x03010099", "0x103010011", "-1", "0x0301001g"})
+        EXPECT_EQ(simboard::findItemByText(bad), nullptr) << bad;
+}
+
+}  // namespace
