@@ -1,0 +1,8 @@
+// Dialogs.h - ShowMessage: a plain message box with an OK button.
+#pragma once
+
+#include "vcl/System.h"
+
+// Shows `text` in a modal box owned by the calling thread's active window (none
+// when it has none), captioned with the program's name, and waits for OK.
+void ShowMessage(const AnsiString& text);
