@@ -1,5 +1,6 @@
 #include "companions/TyMultiLang/Catalog.h"
 #include "companions/TyMultiLang/TyMultiLang.h"
+#include "support/ScreenKeys.h"
 #include "support/TestSupport.h"
 
 #include <vcl/Handle.h>
@@ -11,19 +12,7 @@
 
 namespace {
 
-// Every text the progress screens pass through the lookup.
-const char* const kScreenKeys[] = {
-    "Physical Memory",
-    "CPU Usage",
-    "Stability Test",
-    "Stop",
-    "Congratulations!",
-    "performance boost achieved!",
-    "Pellam will start in 1 minute to pursue higher system performance, or click \"Stop\" button to keep current "
-    "system setting.",
-    "OK",
-    "Pellam Successful!",
-};
+using testsupport::kScreenKeys;
 
 constexpr LANGID kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
 constexpr LANGID kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);

@@ -1,0 +1,28 @@
+#include "screens/Translate.h"
+
+#include "app/LibraryLoader.h"
+#include "app/ProgramFiles.h"
+#include "companions/TyMultiLang/TyMultiLang.h"
+
+AnsiString translatedText;
+
+namespace {
+
+const char* __cdecl translateStrFallback(const char* key) { return key; }
+
+TyTranslateStrProc lookup = translateStrFallback;
+
+}  // namespace
+
+void loadMultiLangFrom(const std::string& path) {
+    lookup = translateStrFallback;
+    // The library stays loaded for the life of the program.
+    if (HMODULE module = loadProgramLibrary(path.c_str())) {
+        if (auto found = GetProcAddress(module, "TyTranslateStr"))
+            lookup = reinterpret_cast<TyTranslateStrProc>(reinterpret_cast<void*>(found));
+    }
+}
+
+void loadMultiLang() { loadMultiLangFrom((programFolder() + "TyMultiLang.dll").str()); }
+
+const char* translateStr(const char* key) { return lookup(key); }
