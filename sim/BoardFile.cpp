@@ -3,8 +3,6 @@
 
 #include "vcl/Handle.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace simboard {
 namespace {
@@ -12,6 +10,7 @@ namespace {
 // One lock for every board file: the machine's processes use one board at a time.
 constexpr char kMutexName[] = "PellamSimBoardFile";
 constexpr DWORD kLockTimeoutMs = 10000;
+constexpr LONGLONG kMaxFileBytes = 1 << 20;
 
 // Holds the named board mutex for its lifetime.
 class BoardLock {
@@ -35,17 +34,37 @@ bool fileMissing(const std::string& path) {
            (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND);
 }
 
+// Files are opened without inheritance: a child process started meanwhile must not
+// keep the board open, or the next replace fails.
+bool readText(const std::string& path, std::string& text) {
+    vcl::unique_hfile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size;
+    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxFileBytes) return false;
+    text.resize(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    return text.empty() || (ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) &&
+                            read == text.size());
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    vcl::unique_hfile file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
+
 // REQUIRES: the board lock is held.
 Board readBoard(const std::string& path, bool createIfMissing) {
     if (fileMissing(path)) {
         if (createIfMissing) return Board::reference();
         throw BoardError("no board file " + path + " (run 'simboard init')");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!(in && text << in.rdbuf())) throw BoardError("cannot read the board file " + path);
+    std::string text;
+    if (!readText(path, text)) throw BoardError("cannot read the board file " + path);
     try {
-        return Board::fromIni(text.str());
+        return Board::fromIni(text);
     } catch (const BoardError& e) {
         throw BoardError("corrupt board file " + path + ": " + e.what());
     }
@@ -54,14 +73,10 @@ Board readBoard(const std::string& path, bool createIfMissing) {
 // REQUIRES: the board lock is held.
 void writeBoard(const std::string& path, const Board& board) {
     std::string temp = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << board.toIni();
-        out.close();
-        if (!out) {
-            DeleteFileA(temp.c_str());
-            throw BoardError("cannot write " + temp);
-        }
+    if (!writeText(temp, board.toIni())) {
+        DWORD error = GetLastError();
+        DeleteFileA(temp.c_str());
+        throw BoardError("cannot write " + temp + " (error " + std::to_string(error) + ")");
     }
     if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DWORD error = GetLastError();
@@ -73,11 +88,14 @@ void writeBoard(const std::string& path, const Board& board) {
 }  // namespace
 
 std::string boardPath() {
-    char value[MAX_PATH];
-    DWORD n = GetEnvironmentVariableA("PELLAM_BOARD", value, sizeof value);
-    if (n > 0 && n < sizeof value) return std::string(value, n);
+    DWORD size = GetEnvironmentVariableA("PELLAM_BOARD", nullptr, 0);
+    if (size > 1) {
+        std::string value(size, '\0');
+        DWORD n = GetEnvironmentVariableA("PELLAM_BOARD", value.data(), size);
+        if (n > 0 && n < size) return value.substr(0, n);
+    }
     char exe[MAX_PATH];
-    n = GetModuleFileNameA(nullptr, exe, sizeof exe);
+    DWORD n = GetModuleFileNameA(nullptr, exe, sizeof exe);
     std::string path(exe, n);
     return path.substr(0, path.find_last_of("\\/") + 1) + "board.ini";
 }

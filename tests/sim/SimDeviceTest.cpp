@@ -62,6 +62,15 @@ protected:
     std::string board = dir.file("board.ini");
 };
 
+TEST_F(SimDevice, BoardPathFromTheEnvironmentElseBesideTheProgram) {
+    EXPECT_EQ(simboard::boardPath(), board);
+    std::string longPath = dir.path() + std::string(300, 'b') + ".ini";
+    SetEnvironmentVariableA("PELLAM_BOARD", longPath.c_str());
+    EXPECT_EQ(simboard::boardPath(), longPath);
+    SetEnvironmentVariableA("PELLAM_BOARD", nullptr);
+    EXPECT_EQ(simboard::boardPath(), testsupport::binDir() + "board.ini");
+}
+
 TEST_F(SimDevice, OpeningCreatesAFreshBoardWhichAnswers) {
     SetLastError(0);
     EXPECT_EQ(deviceio::openDevice("\\\\.\\OTHERDEV"), INVALID_HANDLE_VALUE);
@@ -154,19 +163,20 @@ TEST_F(SimDevice, ConcurrentWritersLoseNothing) {
         threads.emplace_back([this, device, id] {
             for (uint32_t i = 1; i <= kRequests; ++i) setItem(device, id, i, simboard::kStore);
         });
-    std::vector<DWORD> exits(2, 99);
+    std::vector<std::string> failures(2);
     const uint32_t processItems[] = {ITEM_VOLTAGE_2, ITEM_VOLTAGE_3};
     for (int p = 0; p < 2; ++p)
-        threads.emplace_back([this, p, &exits, &processItems] {
+        threads.emplace_back([this, p, &failures, &processItems] {
             char id[16];
             std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(processItems[p]));
-            DWORD exit = 0;
-            for (int i = 1; i <= 4; ++i) exit |= simboard(std::string("set ") + id + " " + std::to_string(i) + " --stored").exitCode;
-            exits[p] = exit;
+            for (int i = 1; i <= 4; ++i) {
+                testsupport::ProcessResult r = simboard(std::string("set ") + id + " " + std::to_string(i) + " --stored");
+                if (r.exitCode != 0) failures[p] += r.output;
+            }
         });
     for (std::thread& t : threads) t.join();
 
-    EXPECT_EQ(exits, std::vector<DWORD>(2, 0));
+    EXPECT_EQ(failures, std::vector<std::string>(2));
     Board after = simboard::loadBoard(board);
     for (uint32_t id : threadItems) EXPECT_EQ(after.values(id).stored, static_cast<uint32_t>(kRequests));
     for (uint32_t id : processItems) EXPECT_EQ(after.values(id).stored, 4u);
