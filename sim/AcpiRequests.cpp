@@ -10,8 +10,8 @@ namespace simboard {
 namespace {
 
 constexpr uint32_t methodName(const char (&name)[5]) {
-    return static_cast<uint32_t>(name[0]) | static_cast<uint32_t>(name[1]) << 8 |
-           static_cast<uint32_t>(name[2]) << 16 | static_cast<uint32_t>(name[3]) << 24;
+    return static_cast<uint32_t>(name[0]) | static_cast<uint32_t>(name[1]) << 8 | static_cast<uint32_t>(name[2]) << 16 |
+           static_cast<uint32_t>(name[3]) << 24;
 }
 constexpr uint32_t kGetItem = methodName("GITM");
 constexpr uint32_t kSetItem = methodName("SITM");
@@ -124,19 +124,19 @@ bool parseRequest(const void* in, DWORD inSize, Evaluation& eval) {
     if (!p || inSize < 16) return false;
     eval.method = wordAt(p + 4);
     switch (wordAt(p)) {
-    case kEvalNoArgs:
-        return inSize == 20 && wordAt(p + 8) == 0 && wordAt(p + 12) == 0 && wordAt(p + 16) == 0;
-    case kEvalWithArgs: {
-        eval.withArgs = true;
-        uint32_t argSize = wordAt(p + 12);
-        if (wordAt(p + 8) != 1 || argSize < 8) return false;
-        if (inSize == 16 + argSize) return parseArgument(p + 16, argSize, eval);
-        if (inSize != 20) return false;
-        const uint8_t* record = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(wordAt(p + 16)));
-        return isReadable(record, argSize) && parseArgument(record, argSize, eval);
-    }
-    default:
-        return false;
+        case kEvalNoArgs:
+            return inSize == 20 && wordAt(p + 8) == 0 && wordAt(p + 12) == 0 && wordAt(p + 16) == 0;
+        case kEvalWithArgs: {
+            eval.withArgs = true;
+            uint32_t argSize = wordAt(p + 12);
+            if (wordAt(p + 8) != 1 || argSize < 8) return false;
+            if (inSize == 16 + argSize) return parseArgument(p + 16, argSize, eval);
+            if (inSize != 20) return false;
+            const uint8_t* record = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(wordAt(p + 16)));
+            return isReadable(record, argSize) && parseArgument(record, argSize, eval);
+        }
+        default:
+            return false;
     }
 }
 
@@ -144,41 +144,40 @@ bool parseRequest(const void* in, DWORD inSize, Evaluation& eval) {
 DWORD evaluate(Board& board, const Evaluation& eval, Reply& reply) {
     const std::vector<uint32_t>& w = eval.words;
     switch (eval.method) {
-    case kGetItem:
-        if (!eval.withArgs || w.size() > 2) return ERROR_INVALID_PARAMETER;
-        if (w[0] == ITEM_TUNING_TABLE && w.size() == 2)
-            reply.buffer(tuningList(w[1]));
-        else if (findItem(w[0]))
-            reply.buffer({1, board.values(w[0]).applied});
-        else
-            reply.buffer({0, 0});
-        return 0;
-    case kSetItem:
-        if (!eval.withArgs || w.size() != 3) return ERROR_INVALID_PARAMETER;
-        if (board.setOption(w[0], w[1], w[2]))
-            reply.buffer({1, w[1]});
-        else
-            reply.buffer({0, 0});
-        return 0;
-    case kGetGroup:
-        if (!eval.withArgs || w.size() != 1) return ERROR_INVALID_PARAMETER;
-        for (const ItemDef& d : boardItems())
-            if (itemGroup(d.id) == w[0]) reply.string(std::string(d.method, 4));
-        return 0;
-    default: {
-        const ItemDef* d = findItemByMethod(eval.method);
-        if (!d) return ERROR_FILE_NOT_FOUND;
-        if (eval.withArgs) return ERROR_INVALID_PARAMETER;
-        describe(*d, reply);
-        return 0;
-    }
+        case kGetItem:
+            if (!eval.withArgs || w.size() > 2) return ERROR_INVALID_PARAMETER;
+            if (w[0] == ITEM_TUNING_TABLE && w.size() == 2)
+                reply.buffer(tuningList(w[1]));
+            else if (findItem(w[0]))
+                reply.buffer({1, board.values(w[0]).applied});
+            else
+                reply.buffer({0, 0});
+            return 0;
+        case kSetItem:
+            if (!eval.withArgs || w.size() != 3) return ERROR_INVALID_PARAMETER;
+            if (board.setOption(w[0], w[1], w[2]))
+                reply.buffer({1, w[1]});
+            else
+                reply.buffer({0, 0});
+            return 0;
+        case kGetGroup:
+            if (!eval.withArgs || w.size() != 1) return ERROR_INVALID_PARAMETER;
+            for (const ItemDef& d : boardItems())
+                if (itemGroup(d.id) == w[0]) reply.string(std::string(d.method, 4));
+            return 0;
+        default: {
+            const ItemDef* d = findItemByMethod(eval.method);
+            if (!d) return ERROR_FILE_NOT_FOUND;
+            if (eval.withArgs) return ERROR_INVALID_PARAMETER;
+            describe(*d, reply);
+            return 0;
+        }
     }
 }
 
 }  // namespace
 
-DWORD answerRequest(Board& board, DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
-                    DWORD* returned) {
+DWORD answerRequest(Board& board, DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) {
     if (returned) *returned = 0;
     if (code == IOCTL_ACPI_INIT) return 0;
     if (code != IOCTL_ACPI_EVAL) return ERROR_INVALID_FUNCTION;

@@ -56,8 +56,8 @@ void Board::bootAfterHang() {
 
 uint64_t Board::readRegister(uint32_t reg) const {
     if (reg == MSR_MISC_ENABLE) return miscEnable_;
-    bool tripped = model.thermalTripBclk >= 0 &&
-                   items_.at(ITEM_BCLK).applied >= static_cast<uint32_t>(model.thermalTripBclk);
+    bool tripped =
+        model.thermalTripBclk >= 0 && items_.at(ITEM_BCLK).applied >= static_cast<uint32_t>(model.thermalTripBclk);
     return thermStatus_ | (tripped ? THERM_THRESHOLD_BITS : 0);
 }
 

@@ -3,7 +3,6 @@
 
 #include "vcl/Handle.h"
 
-
 namespace simboard {
 namespace {
 
@@ -37,14 +36,15 @@ bool fileMissing(const std::string& path) {
 // Files are opened without inheritance: a child process started meanwhile must not
 // keep the board open, or the next replace fails.
 bool readText(const std::string& path, std::string& text) {
-    vcl::unique_hfile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    vcl::unique_hfile file(CreateFileA(path.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size;
     if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxFileBytes) return false;
     text.resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
-    return text.empty() || (ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) &&
-                            read == text.size());
+    return text.empty() ||
+           (ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) && read == text.size());
 }
 
 bool writeText(const std::string& path, const std::string& text) {

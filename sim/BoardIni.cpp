@@ -149,8 +149,13 @@ Board Board::fromIni(const std::string& text) {
             parser.fail("unknown key '" + key + "' in [" + section + "]");
         }
     }
-    const char* required[] = {"board/requests",    "model/stable_bclk", "model/thermal_trip_bclk",
-                              "model/hang_drops_stored", "watchdog/kicked_ms", "msr/0x19C", "msr/0x1A0"};
+    const char* required[] = {"board/requests",
+                              "model/stable_bclk",
+                              "model/thermal_trip_bclk",
+                              "model/hang_drops_stored",
+                              "watchdog/kicked_ms",
+                              "msr/0x19C",
+                              "msr/0x1A0"};
     for (const char* name : required)
         if (!seen.count(name)) throw BoardError(std::string("missing ") + name);
     for (const ItemDef& d : boardItems()) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace simboard {
 namespace {
@@ -105,16 +106,18 @@ bool parseNumber(const std::string& text, uint64_t max, uint64_t* value) {
     return true;
 }
 
-uint32_t kindOf(const ItemDef& item) { return itemKind(item.id); }
+uint32_t kindOf(const ItemDef& item) {
+    return itemKind(item.id);
+}
 
 uint32_t optionCount(const ItemDef& item) {
     switch (kindOf(item)) {
-    case 7:
-        return 2;
-    case 8:
-        return static_cast<uint32_t>(item.texts.size());
-    default:
-        return item.numericCount + static_cast<uint32_t>(item.texts.size());
+        case 7:
+            return 2;
+        case 8:
+            return static_cast<uint32_t>(item.texts.size());
+        default:
+            return item.numericCount + static_cast<uint32_t>(item.texts.size());
     }
 }
 

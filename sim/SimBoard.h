@@ -36,17 +36,17 @@ constexpr uint32_t kApply = 2;  // applied now
 // step x m, scaled by 10^exponent); kind 7 is Disable/Enable; kind 8 a list of texts.
 // With the named-options flag (bit 23 of id) the texts come before the numeric options.
 struct ItemDef {
-    uint32_t id = 0;               // group, flag, kind and number
-    char method[5] = {};           // the descriptor method, four characters
-    std::string catalogName;       // "ITEM_BCLK"; empty for items the program does not name
-    std::string name;              // the name the descriptor gives
+    uint32_t id = 0;          // group, flag, kind and number
+    char method[5] = {};      // the descriptor method, four characters
+    std::string catalogName;  // "ITEM_BCLK"; empty for items the program does not name
+    std::string name;         // the name the descriptor gives
     uint32_t defaultOption = 0;
-    uint32_t base = 0;             // kinds 1-6: 24-bit unsigned base
-    int8_t exponent = 0;           // kinds 1-6: decimal exponent
-    int32_t step = 0;              // kinds 1-6
-    uint32_t numericCount = 0;     // kinds 1-6
+    uint32_t base = 0;               // kinds 1-6: 24-bit unsigned base
+    int8_t exponent = 0;             // kinds 1-6: decimal exponent
+    int32_t step = 0;                // kinds 1-6
+    uint32_t numericCount = 0;       // kinds 1-6
     std::vector<std::string> texts;  // kind 8: the options; flagged kinds 1-6: the named options
-    uint32_t offValue = kNoValue;  // a value accepted beyond the options ("off"), or kNoValue
+    uint32_t offValue = kNoValue;    // a value accepted beyond the options ("off"), or kNoValue
 };
 
 uint32_t kindOf(const ItemDef& item);
@@ -73,8 +73,8 @@ constexpr uint64_t MISC_ENABLE_TM = 0x8;          // automatic thermal control
 
 // What the simulated machine does at a clock (options of ITEM_BCLK).
 struct Model {
-    int stableBclk = 47;          // highest option the machine runs stable at
-    int thermalTripBclk = -1;     // from this option on the thermal threshold trips; -1 never
+    int stableBclk = 47;           // highest option the machine runs stable at
+    int thermalTripBclk = -1;      // from this option on the thermal threshold trips; -1 never
     bool hangDropsStored = false;  // a hang makes the firmware drop its stored settings
 };
 
@@ -108,8 +108,8 @@ public:
     void writeRegister(uint32_t reg, uint64_t value);
 
     Model model;
-    uint64_t requests = 0;         // device requests answered, all processes together
-    uint64_t watchdogKickMs = 0;   // ms since 1970 (UTC) of the last watchdog kick; 0 never
+    uint64_t requests = 0;        // device requests answered (refused ones too), all processes
+    uint64_t watchdogKickMs = 0;  // ms since 1970 (UTC) of the last watchdog kick; 0 never
 
     // The board file's text, and back; fromIni throws BoardError on anything malformed.
     std::string toIni() const;
@@ -148,10 +148,9 @@ constexpr uint32_t kReplySignature = 0x426F6541;  // "AeoB"
 
 // Answers one device request on `board` as the driver would: 0 on success with the
 // reply in `out` and its size in *returned, else the Win32 error code (nothing written).
-DWORD answerRequest(Board& board, DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
-                    DWORD* returned);
+DWORD answerRequest(Board& board, DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned);
 
-// Requests that deviceio::deviceControl received in this process.
+// Requests that deviceio::deviceControl answered in this process (refused ones too).
 uint64_t requestCount();
 
 // Registers of the board at boardPath(), for the simulated register-access library.

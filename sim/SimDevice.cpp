@@ -24,17 +24,24 @@ bool isDevice(HANDLE h) {
     return std::find(g_devices.begin(), g_devices.end(), h) != g_devices.end();
 }
 
+// The machine's board; a missing file is a fresh board.
+void onBoard(const std::function<bool(Board&)>& change) {
+    updateBoard(boardPath(), change, true);
+}
+
 }  // namespace
 
-uint64_t requestCount() { return g_requests.load(); }
+uint64_t requestCount() {
+    return g_requests.load();
+}
 
 bool readMsr(uint32_t reg, uint64_t* value) {
     if (!value || !Board::hasRegister(reg)) return false;
     try {
-        updateBoard(boardPath(), [&](Board& board) {
+        onBoard([&](Board& board) {
             *value = board.readRegister(reg);
             return false;
-        }, true);
+        });
         return true;
     } catch (const std::exception&) {
         return false;
@@ -44,10 +51,10 @@ bool readMsr(uint32_t reg, uint64_t* value) {
 bool writeMsr(uint32_t reg, uint64_t value) {
     if (!Board::hasRegister(reg)) return false;
     try {
-        updateBoard(boardPath(), [&](Board& board) {
+        onBoard([&](Board& board) {
             board.writeRegister(reg, value);
             return true;
-        }, true);
+        });
         return true;
     } catch (const std::exception&) {
         return false;
@@ -65,7 +72,7 @@ HANDLE openDevice(const char* name) {
         return INVALID_HANDLE_VALUE;
     }
     try {
-        simboard::updateBoard(simboard::boardPath(), [](simboard::Board&) { return true; }, true);
+        simboard::onBoard([](simboard::Board&) { return true; });
     } catch (const std::exception&) {
         SetLastError(ERROR_FILE_CORRUPT);
         return INVALID_HANDLE_VALUE;
@@ -86,11 +93,11 @@ BOOL deviceControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* out,
     ++simboard::g_requests;
     DWORD error = ERROR_GEN_FAILURE;
     try {
-        simboard::updateBoard(simboard::boardPath(), [&](simboard::Board& board) {
+        simboard::onBoard([&](simboard::Board& board) {
             error = simboard::answerRequest(board, code, in, inSize, out, outSize, returned);
             ++board.requests;
             return true;
-        }, true);
+        });
     } catch (const std::exception&) {
         error = ERROR_GEN_FAILURE;
     }

@@ -71,7 +71,8 @@ const simboard::ItemDef& itemArg(const std::string& text) {
 
 uint64_t numberArg(const std::string& text, uint64_t max) {
     uint64_t n = 0;
-    if (!simboard::parseNumber(text, max, &n)) throw UsageError("'" + text + "' is not a number from 0 to " + std::to_string(max));
+    if (!simboard::parseNumber(text, max, &n))
+        throw UsageError("'" + text + "' is not a number from 0 to " + std::to_string(max));
     return n;
 }
 
@@ -157,7 +158,8 @@ void run(const Args& args) {
         if (!simboard::isValidOption(d, option))
             throw UsageError(args.words[2] + " is not an option of " + args.words[1] + " (0 to " +
                              std::to_string(simboard::optionCount(d) - 1) + ")");
-        change(args, [&](Board& board) { board.setOption(d.id, option, args.stored ? simboard::kStore : simboard::kApply); });
+        change(args,
+               [&](Board& board) { board.setOption(d.id, option, args.stored ? simboard::kStore : simboard::kApply); });
     } else if (command == "model") {
         expectWords(args, 3);
         expectFlags(args, false, false);

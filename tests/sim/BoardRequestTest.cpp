@@ -55,11 +55,13 @@ protected:
 TEST_F(BoardRequest, GroupListsItsDescriptorMethodsAsStrings) {
     Bytes reply;
     ASSERT_EQ(ask(evalInline("GGRP", {0x09}), reply), 0u);
+    // clang-format off
     const Bytes expected = {
         0x41, 0x65, 0x6F, 0x42, 30, 0, 0, 0, 2, 0, 0, 0,  // signature, length, count
         1, 0, 5, 0, 'B', 'L', 'O', 'G', 0,                // string of 5: next 9 bytes on
         1, 0, 5, 0, 'A', 'G', 'R', 'S', 0,
     };
+    // clang-format on
     EXPECT_EQ(reply, expected);
 
     ASSERT_EQ(ask(evalInline("GGRP", {0x42}), reply), 0u);
@@ -69,6 +71,7 @@ TEST_F(BoardRequest, GroupListsItsDescriptorMethodsAsStrings) {
 TEST_F(BoardRequest, BaseClockDescriptorBytes) {
     Bytes reply;
     ASSERT_EQ(ask(evalNoArgs("BCLK"), reply), 0u);
+    // clang-format off
     const Bytes expected = {
         0x41, 0x65, 0x6F, 0x42, 79, 0, 0, 0, 7, 0, 0, 0,
         0, 0, 4, 0, 0x11, 0x00, 0x01, 0x03,                                            // id
@@ -79,6 +82,7 @@ TEST_F(BoardRequest, BaseClockDescriptorBytes) {
         0, 0, 4, 0, 100, 0, 0, 0,                                                     // step
         0, 0, 4, 0, 150, 0, 0, 0,                                                     // options
     };
+    // clang-format on
     EXPECT_EQ(reply, expected);
 }
 
@@ -89,7 +93,8 @@ TEST_F(BoardRequest, DescriptorsOfTheOtherKinds) {
     EXPECT_EQ(dram[0].integer(), ITEM_DRAM_FREQ);
     EXPECT_EQ(dram[4].integer(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(dram[5 + i].type, 1);
-    EXPECT_EQ(dram[5].text() + " " + dram[6].text() + " " + dram[7].text() + " " + dram[8].text(), "800 1066 1333 1600");
+    EXPECT_EQ(dram[5].text() + " " + dram[6].text() + " " + dram[7].text() + " " + dram[8].text(),
+              "800 1066 1333 1600");
 
     // PLL voltage: named-options flag, one named text "Auto" after the count.
     std::vector<Arg> pll = eval(evalNoArgs("VPLL"));
@@ -108,10 +113,9 @@ TEST_F(BoardRequest, DescriptorsOfTheOtherKinds) {
 // What the program's method search does: "GGRP" of the group, then each listed
 // method until one describes the item.
 TEST_F(BoardRequest, EveryCatalogueItemIsFoundThroughItsGroup) {
-    const uint32_t catalogue[] = {ITEM_IXTU_A,    ITEM_IXTU_B,    ITEM_BCLK,          ITEM_SAFEBOOT,
-                                  ITEM_VCORE,     ITEM_VOLTAGE_2, ITEM_VOLTAGE_3,     ITEM_VOLTAGE_4,
-                                  ITEM_CPU_RATIO, ITEM_DRAM_FREQ, ITEM_TUNING_TABLE,  ITEM_AGING_RESTART,
-                                  ITEM_WATCHDOG};
+    const uint32_t catalogue[] = {ITEM_IXTU_A,       ITEM_IXTU_B,        ITEM_BCLK,      ITEM_SAFEBOOT,  ITEM_VCORE,
+                                  ITEM_VOLTAGE_2,    ITEM_VOLTAGE_3,     ITEM_VOLTAGE_4, ITEM_CPU_RATIO, ITEM_DRAM_FREQ,
+                                  ITEM_TUNING_TABLE, ITEM_AGING_RESTART, ITEM_WATCHDOG};
     for (uint32_t id : catalogue) {
         SCOPED_TRACE(::testing::Message() << std::hex << id);
         std::vector<Arg> methods = eval(evalInline("GGRP", {itemGroup(id)}));
@@ -131,8 +135,8 @@ TEST_F(BoardRequest, EveryCatalogueItemIsFoundThroughItsGroup) {
 TEST_F(BoardRequest, GetItemReplyBytes) {
     Bytes reply;
     ASSERT_EQ(ask(evalInline("GITM", {ITEM_BCLK}), reply), 0u);
-    EXPECT_EQ(reply, (Bytes{0x41, 0x65, 0x6F, 0x42, 24, 0, 0, 0, 1, 0, 0, 0,  //
-                            2, 0, 8, 0, 1, 0, 0, 0, 33, 0, 0, 0}));
+    EXPECT_EQ(reply, (Bytes{0x41, 0x65, 0x6F, 0x42, 24, 0, 0, 0, 1,  0, 0, 0,  //
+                            2,    0,    8,    0,    1,  0, 0, 0, 33, 0, 0, 0}));
     EXPECT_EQ(getItem(0x03010099), (std::vector<uint32_t>{0, 0})) << "unknown item: status 0";
 }
 
@@ -150,12 +154,10 @@ TEST_F(BoardRequest, RefusedSetsChangeNothing) {
     struct Case {
         uint32_t id, option, mode;
     } cases[] = {
-        {ITEM_BCLK, 150, 2},      // one past the last option
-        {ITEM_BCLK, 40, 3},       // no such mode
-        {ITEM_BCLK, 40, 0},
-        {0x03010099, 1, 1},       // no such item
-        {ITEM_DRAM_FREQ, 4, 1},
-        {ITEM_SAFEBOOT, 254, 1},  // only 255 is accepted beyond the options
+        {ITEM_BCLK, 150, 2},                              // one past the last option
+        {ITEM_BCLK, 40, 3},                               // no such mode
+        {ITEM_BCLK, 40, 0},     {0x03010099, 1, 1},       // no such item
+        {ITEM_DRAM_FREQ, 4, 1}, {ITEM_SAFEBOOT, 254, 1},  // only 255 is accepted beyond the options
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << c.id << " " << std::dec << c.option << " " << c.mode);
@@ -168,7 +170,8 @@ TEST_F(BoardRequest, RefusedSetsChangeNothing) {
 TEST_F(BoardRequest, WatchdogKickIsTimedAndZeroStopsIt) {
     FILETIME ft;
     GetSystemTimeAsFileTime(&ft);
-    uint64_t before = ((static_cast<uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) - 116444736000000000ull) / 10000;
+    uint64_t before =
+        ((static_cast<uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) - 116444736000000000ull) / 10000;
     EXPECT_EQ(setItem(ITEM_WATCHDOG, 8000, 2), (std::vector<uint32_t>{1, 8000}));
     EXPECT_GE(board.watchdogKickMs, before);
     EXPECT_LE(board.watchdogKickMs, before + 5000);

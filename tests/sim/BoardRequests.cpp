@@ -12,9 +12,13 @@ void put32(Bytes& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-uint32_t get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t get32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 
-uint32_t name(const char* method) { return get32(reinterpret_cast<const uint8_t*>(method)); }
+uint32_t name(const char* method) {
+    return get32(reinterpret_cast<const uint8_t*>(method));
+}
 
 }  // namespace
 
@@ -50,7 +54,10 @@ uint32_t Arg::integer() const {
     return data.size() == 4 ? get32(data.data()) : 0;
 }
 
-std::string Arg::text() const { return std::string(reinterpret_cast<const char*>(data.data()), strnlen(reinterpret_cast<const char*>(data.data()), data.size())); }
+std::string Arg::text() const {
+    return std::string(reinterpret_cast<const char*>(data.data()),
+                       strnlen(reinterpret_cast<const char*>(data.data()), data.size()));
+}
 
 std::vector<uint32_t> Arg::words() const {
     std::vector<uint32_t> w;
@@ -90,10 +97,13 @@ std::vector<Arg> walkReply(const Bytes& reply) {
 
 LowMemory::LowMemory(size_t size) {
     for (uintptr_t a = 0x10000000; a < 0xF0000000 && !p_; a += 0x01000000)
-        p_ = static_cast<uint8_t*>(VirtualAlloc(reinterpret_cast<void*>(a), size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        p_ = static_cast<uint8_t*>(
+            VirtualAlloc(reinterpret_cast<void*>(a), size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     if (!p_) throw std::runtime_error("no free memory below 4 GB");
 }
 
-LowMemory::~LowMemory() { VirtualFree(p_, 0, MEM_RELEASE); }
+LowMemory::~LowMemory() {
+    VirtualFree(p_, 0, MEM_RELEASE);
+}
 
 }  // namespace boardtest

@@ -24,8 +24,8 @@ Bytes evalAddress(const char* method, uint32_t address, uint32_t recordSize);
 struct Arg {
     uint16_t type = 0;
     Bytes data;
-    uint32_t integer() const;            // REQUIRES: 4 data bytes
-    std::string text() const;            // up to the terminating zero
+    uint32_t integer() const;  // REQUIRES: 4 data bytes
+    std::string text() const;  // up to the terminating zero
     std::vector<uint32_t> words() const;
 };
 

@@ -93,7 +93,8 @@ TEST(BoardState, CorruptTextIsRefusedWithTheLine) {
         {"negative option", replaced("applied = 33", "applied = -1"), "is not a number"},
         {"trailing text", replaced("stored = 33", "stored = 33x"), "is not a number"},
         {"item missing",
-         replaced("[item 0x03010011]\n; ITEM_BCLK: BCLK Frequency, options 0 to 149, default 33\napplied = 33\nstored = 33\n",
+         replaced("[item 0x03010011]\n; ITEM_BCLK: BCLK Frequency, options 0 to 149, default 33\napplied = 33\nstored "
+                  "= 33\n",
                   ""),
          "missing applied or stored value of [item 0x03010011]"},
         {"unknown item", replaced("[item 0x03010011]", "[item 0x03010099]"), "no item 0x03010099"},

@@ -55,7 +55,8 @@ protected:
     }
 
     testsupport::ProcessResult simboard(const std::string& args) {
-        return testsupport::runProcess(testsupport::binDir() + "simboard.exe " + args, 30000, {{"PELLAM_BOARD", board}});
+        return testsupport::runProcess(testsupport::binDir() + "simboard.exe " + args, 30000,
+                                       {{"PELLAM_BOARD", board}});
     }
 
     testsupport::TempDir dir;
@@ -170,7 +171,8 @@ TEST_F(SimDevice, ConcurrentWritersLoseNothing) {
             char id[16];
             std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(processItems[p]));
             for (int i = 1; i <= 4; ++i) {
-                testsupport::ProcessResult r = simboard(std::string("set ") + id + " " + std::to_string(i) + " --stored");
+                testsupport::ProcessResult r =
+                    simboard(std::string("set ") + id + " " + std::to_string(i) + " --stored");
                 if (r.exitCode != 0) failures[p] += r.output;
             }
         });

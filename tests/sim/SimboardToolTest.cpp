@@ -12,7 +12,8 @@ using simboard::Board;
 class SimboardTool : public ::testing::Test {
 protected:
     testsupport::ProcessResult run(const std::string& args) {
-        return testsupport::runProcess(testsupport::binDir() + "simboard.exe " + args, 30000, {{"PELLAM_BOARD", board}});
+        return testsupport::runProcess(testsupport::binDir() + "simboard.exe " + args, 30000,
+                                       {{"PELLAM_BOARD", board}});
     }
 
     // Runs a command that must succeed and returns its output without the line end.
