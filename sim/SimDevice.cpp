@@ -74,7 +74,7 @@ HANDLE openDevice(const char* name) {
     try {
         simboard::onBoard([](simboard::Board&) { return true; });
     } catch (const std::exception&) {
-        SetLastError(ERROR_FILE_CORRUPT);
+        SetLastError(ERROR_GEN_FAILURE);
         return INVALID_HANDLE_VALUE;
     }
     HANDLE device = CreateEventA(nullptr, TRUE, FALSE, nullptr);

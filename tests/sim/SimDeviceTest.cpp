@@ -118,6 +118,7 @@ TEST_F(SimDevice, CorruptBoardFileFailsTheDeviceAndStaysAsItWas) {
     EXPECT_FALSE(send(device, evalInline("GITM", {ITEM_BCLK}), reply));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
     EXPECT_EQ(deviceio::openDevice("\\\\.\\QMXACPI"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
     uint64_t value = 0;
     EXPECT_FALSE(simboard::readMsr(simboard::MSR_MISC_ENABLE, &value));
     EXPECT_FALSE(simboard::writeMsr(simboard::MSR_MISC_ENABLE, 0));
