@@ -87,4 +87,50 @@ using unique_hpen = unique_gdi<HPEN>;
 using unique_hfont = unique_gdi<HFONT>;
 using unique_hrgn = unique_gdi<HRGN>;
 
+// A window's DC from GetDC, given back with ReleaseDC.
+class unique_hdc_window {
+public:
+    unique_hdc_window() noexcept = default;
+    explicit unique_hdc_window(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
+    ~unique_hdc_window() { reset(); }
+    unique_hdc_window(const unique_hdc_window&) = delete;
+    unique_hdc_window& operator=(const unique_hdc_window&) = delete;
+    unique_hdc_window(unique_hdc_window&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)), dc_(std::exchange(other.dc_, nullptr)) {}
+    unique_hdc_window& operator=(unique_hdc_window&& other) noexcept {
+        if (this != &other) {
+            reset();
+            window_ = std::exchange(other.window_, nullptr);
+            dc_ = std::exchange(other.dc_, nullptr);
+        }
+        return *this;
+    }
+    HDC get() const noexcept { return dc_; }
+    explicit operator bool() const noexcept { return dc_ != nullptr; }
+    void reset() noexcept {
+        if (dc_) ::ReleaseDC(window_, dc_);
+        window_ = nullptr;
+        dc_ = nullptr;
+    }
+
+private:
+    HWND window_ = nullptr;
+    HDC dc_ = nullptr;
+};
+
+// Selects a GDI object into a DC and selects the previous one back on destruction.
+class unique_select_object {
+public:
+    unique_select_object(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(::SelectObject(dc, object)) {}
+    ~unique_select_object() {
+        if (old_) ::SelectObject(dc_, old_);
+    }
+    unique_select_object(const unique_select_object&) = delete;
+    unique_select_object& operator=(const unique_select_object&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
 }  // namespace vcl

@@ -1,0 +1,429 @@
+#include "vcl/Controls.h"
+
+#include <algorithm>
+
+namespace {
+
+HINSTANCE instance() { return GetModuleHandleA(nullptr); }
+
+// Registers the window class of `params` once; returns the procedure that handles
+// what the control leaves to its class (the system class's, or DefWindowProc).
+WNDPROC registerClass(const TCreateParams& params, WNDPROC initProc) {
+    WNDCLASSA wc{};
+    WNDPROC original = DefWindowProcA;
+    if (!params.SubClassOf.IsEmpty()) {
+        if (!GetClassInfoA(nullptr, params.SubClassOf.c_str(), &wc))
+            throw Exception("Unknown window class " + params.SubClassOf);
+        original = wc.lpfnWndProc;
+    }
+    WNDCLASSA existing{};
+    if (GetClassInfoA(instance(), params.WinClassName.c_str(), &existing)) return original;
+    if (params.SubClassOf.IsEmpty()) {
+        wc.style = params.ClassStyle;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    } else {
+        wc.style &= ~CS_GLOBALCLASS;
+    }
+    wc.lpfnWndProc = initProc;
+    wc.hInstance = instance();
+    wc.lpszClassName = params.WinClassName.c_str();
+    if (!RegisterClassA(&wc))
+        throw Exception(AnsiString().sprintf("Cannot register window class %s (%lu)", params.WinClassName.c_str(),
+                                             GetLastError()));
+    return original;
+}
+
+}  // namespace
+
+// ---- TControl ----
+
+TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_unique<TFont>()) {
+    font_->OnChange = Bind(this, &TControl::FontChange);
+}
+
+TControl::~TControl() {
+    Destroying();
+    SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_) return;
+    if (parent_) {
+        InvalidateParentArea();
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    parent_ = parent;
+    if (!parent_) return;
+    parent_->controls_.push_back(this);
+    ParentFontChanged();
+    InvalidateParentArea();
+}
+
+void TControl::InvalidateParentArea() {
+    if (parent_ && parent_->HandleAllocated() && !parent_->ComponentState().Contains(csDestroying)) {
+        RECT r = BoundsRect();
+        InvalidateRect(parent_->Handle(), &r, TRUE);
+    }
+}
+
+void TControl::SetBoundsFields(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    Invalidate();
+    SetBoundsFields(left, top, width, height);
+    Invalidate();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    InvalidateParentArea();
+}
+
+void TControl::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Invalidate();
+}
+
+void TControl::SetText(const AnsiString& text) {
+    if (text == text_) return;
+    text_ = text;
+    Invalidate();
+}
+
+bool TControl::ShowHint() const {
+    if (parentShowHint_ && parent_) return parent_->ShowHint();
+    return showHint_;
+}
+
+void TControl::SetShowHint(bool value) {
+    showHint_ = value;
+    parentShowHint_ = false;
+}
+
+void TControl::SetParentFont(bool value) {
+    parentFont_ = value;
+    ParentFontChanged();
+}
+
+void TControl::SetColor(TColor color) {
+    color_ = color;
+    Invalidate();
+}
+
+void TControl::Invalidate() {}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::FontChange(TObject*) {
+    if (!takingParentFont_) parentFont_ = false;
+    FontChanged();
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : self->controls_) child->ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+    if (!parentFont_ || !parent_) return;
+    takingParentFont_ = true;
+    font_->Assign(parent_->Font());
+    takingParentFont_ = false;
+}
+
+// ---- TGraphicControl ----
+
+void TGraphicControl::Invalidate() {
+    if (Visible()) InvalidateParentArea();
+}
+
+// ---- TWinControl ----
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+    Destroying();
+    // Children first, the last one first; each leaves the list as it goes.
+    while (!controls_.empty()) delete controls_.back();
+    if (window_) {
+        Unbind();
+        window_.reset();
+    }
+}
+
+HWND TWinControl::Handle() {
+    if (!window_) CreateHandle();
+    return window_.get();
+}
+
+void TWinControl::CreateHandle() {
+    if (TWinControl* parent = Parent(); parent && !parent->HandleAllocated()) {
+        parent->HandleNeeded();  // creates this window too
+        if (window_) return;
+    }
+    CreateWnd();
+    for (TControl* child : std::vector<TControl*>(controls_))
+        if (auto* win = dynamic_cast<TWinControl*>(child)) win->HandleNeeded();
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+    if (!Parent())
+        throw Exception("Control '" + Name() + "' has no parent window");
+    params.Caption = text_;
+    params.Style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (Visible()) params.Style |= WS_VISIBLE;
+    if (!Enabled()) params.Style |= WS_DISABLED;
+    if (tabStop_) params.Style |= WS_TABSTOP;
+    params.X = Left();
+    params.Y = Top();
+    params.Width = Width();
+    params.Height = Height();
+    params.WndParent = Parent()->Handle();
+    params.WinClassName = ClassName();
+}
+
+void TWinControl::CreateWnd() {
+    TCreateParams params;
+    CreateParams(params);
+    defaultProc_ = registerClass(params, InitWndProc);
+    // The window binds itself to this object in WM_NCCREATE (see InitWndProc).
+    HWND window = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
+                                  params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
+                                  instance(), this);
+    if (!window)
+        throw Exception(AnsiString().sprintf("Error creating window %s (%lu)", params.WinClassName.c_str(),
+                                             GetLastError()));
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
+}
+
+void TWinControl::DestroyWnd() {
+    text_ = GetText();
+    DestroyHandle();
+}
+
+void TWinControl::DestroyHandle() {
+    for (TControl* child : controls_)
+        if (auto* win = dynamic_cast<TWinControl*>(child); win && win->HandleAllocated()) win->DestroyWnd();
+    if (!window_) return;
+    Unbind();
+    window_.reset();
+}
+
+// Gives the window back to its class's procedure, so that no message reaches this
+// object while it is taken apart.
+void TWinControl::Unbind() {
+    SetWindowLongPtrA(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(defaultProc_));
+    SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
+}
+
+TWinControl* TWinControl::FindControl(HWND window) {
+    if (!window || GetClassLongPtrA(window, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&InitWndProc)) return nullptr;
+    return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK TWinControl::InitWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!self && msg == WM_NCCREATE) {
+        self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_.reset(hwnd);
+    }
+    if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    TMessage message{msg, wParam, lParam, 0};
+    try {
+        self->WndProc(message);
+    } catch (...) {
+        HandleException(self);
+    }
+    if (msg == WM_NCDESTROY) {
+        // Destroyed from outside (with its parent or owner window): forget the window.
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->window_.release();
+    }
+    return message.Result;
+}
+
+LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+    TMessage message{msg, wParam, lParam, 0};
+    WndProc(message);
+    return message.Result;
+}
+
+void TWinControl::WndProc(TMessage& message) { Dispatch(message); }
+
+void TWinControl::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        if (Reflect(reinterpret_cast<HWND>(message.LParam), message)) return;
+        break;
+    case WM_NOTIFY:
+        if (Reflect(reinterpret_cast<NMHDR*>(message.LParam)->hwndFrom, message)) return;
+        break;
+    case WM_DRAWITEM:
+        if (Reflect(reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam)->hwndItem, message)) return;
+        break;
+    case WM_PAINT:
+        PaintWithControls(message);
+        return;
+    case WM_WINDOWPOSCHANGED:
+        DefaultHandler(message);
+        UpdateBoundsFromWindow();
+        return;
+    default:
+        break;
+    }
+    DefaultHandler(message);
+}
+
+void TWinControl::DefaultHandler(TMessage& message) {
+    if (message.Msg >= CN_CTLCOLORMSGBOX && message.Msg <= CN_CTLCOLORSTATIC) {
+        HDC dc = reinterpret_cast<HDC>(message.WParam);
+        SetTextColor(dc, ColorToRGB(Font()->Color()));
+        SetBkColor(dc, ColorToRGB(Color()));
+        message.Result = reinterpret_cast<LRESULT>(BrushHandle());
+        return;
+    }
+    if (message.Msg >= CN_BASE || !window_) {
+        message.Result = 0;
+        return;
+    }
+    message.Result = CallWindowProcA(defaultProc_, window_.get(), message.Msg, message.WParam, message.LParam);
+}
+
+bool TWinControl::Reflect(HWND child, TMessage& message) {
+    TWinControl* control = FindControl(child);
+    if (!control || control == this) return false;
+    message.Result = control->Perform(CN_BASE + message.Msg, message.WParam, message.LParam);
+    return true;
+}
+
+// The window paints itself, then the graphic controls on it paint over it.
+void TWinControl::PaintWithControls(TMessage& message) {
+    auto graphic = [](TControl* c) { return c->Visible() && dynamic_cast<TGraphicControl*>(c); };
+    if (std::none_of(controls_.begin(), controls_.end(), graphic)) {
+        DefaultHandler(message);
+        return;
+    }
+    vcl::unique_hrgn update(CreateRectRgn(0, 0, 0, 0));
+    GetUpdateRgn(window_.get(), update.get(), FALSE);
+    DefaultHandler(message);
+    vcl::unique_hdc_window dc(window_.get());
+    for (TControl* control : controls_) {
+        if (!graphic(control)) continue;
+        RECT r = control->BoundsRect();
+        if (!RectInRegion(update.get(), &r)) continue;
+        const int saved = SaveDC(dc.get());
+        SelectClipRgn(dc.get(), update.get());
+        IntersectClipRect(dc.get(), r.left, r.top, r.right, r.bottom);
+        SetViewportOrgEx(dc.get(), r.left, r.top, nullptr);
+        static_cast<TGraphicControl*>(control)->PaintControl(dc.get());
+        RestoreDC(dc.get(), saved);
+    }
+}
+
+void TWinControl::UpdateBoundsFromWindow() {
+    RECT r;
+    GetWindowRect(window_.get(), &r);
+    if (GetWindowLongPtrA(window_.get(), GWL_STYLE) & WS_CHILD)
+        MapWindowPoints(HWND_DESKTOP, GetParent(window_.get()), reinterpret_cast<POINT*>(&r), 2);
+    SetBoundsFields(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+    if (parent == Parent()) return;
+    if (window_) {
+        if (parent && parent->HandleAllocated())
+            ::SetParent(window_.get(), parent->Handle());
+        else
+            DestroyWnd();
+    }
+    TControl::SetParent(parent);
+    if (parent && parent->HandleAllocated()) HandleNeeded();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    SetBoundsFields(left, top, width, height);
+    if (window_) SetWindowPos(window_.get(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::SetVisible(bool visible) {
+    SetVisibleField(visible);
+    if (window_) ShowWindow(window_.get(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+    TControl::SetEnabled(enabled);
+    if (window_) EnableWindow(window_.get(), enabled);
+}
+
+AnsiString TWinControl::GetText() const {
+    if (!window_) return text_;
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(window_.get())) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window_.get(), text.data(), static_cast<int>(text.size()))));
+    return AnsiString(std::move(text));
+}
+
+void TWinControl::SetText(const AnsiString& text) {
+    text_ = text;
+    if (window_) SetWindowTextA(window_.get(), text.c_str());
+}
+
+int TWinControl::ClientWidth() const {
+    if (!window_) return Width();
+    RECT r;
+    GetClientRect(window_.get(), &r);
+    return r.right;
+}
+
+int TWinControl::ClientHeight() const {
+    if (!window_) return Height();
+    RECT r;
+    GetClientRect(window_.get(), &r);
+    return r.bottom;
+}
+
+void TWinControl::Invalidate() {
+    if (window_) InvalidateRect(window_.get(), nullptr, TRUE);
+}
+
+void TWinControl::SetColor(TColor color) {
+    brush_.reset();
+    TControl::SetColor(color);
+}
+
+HBRUSH TWinControl::BrushHandle() {
+    if (!brush_) brush_.reset(CreateSolidBrush(ColorToRGB(Color())));
+    return brush_.get();
+}
+
+void TWinControl::SetTabStop(bool value) {
+    tabStop_ = value;
+    if (!window_) return;
+    LONG_PTR style = GetWindowLongPtrA(window_.get(), GWL_STYLE);
+    SetWindowLongPtrA(window_.get(), GWL_STYLE, value ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+}
+
+void TWinControl::SetFocus() { ::SetFocus(Handle()); }
+
+bool TWinControl::Focused() const { return window_ && GetFocus() == window_.get(); }
+
+void TWinControl::FontChanged() {
+    if (window_) SendMessageA(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
+}

@@ -1,0 +1,214 @@
+// Controls.h - visual controls: TControl, the windowless TGraphicControl (drawn by its
+// parent) and TWinControl, which owns a window.
+//
+// A TWinControl creates its window on first use of Handle() (creating its parent's
+// first; a parent creates the windows of all its children). Messages reach the virtual
+// WndProc, then Dispatch, then DefaultHandler (the window class's own procedure).
+// Notifications that a child window sends to its parent (WM_COMMAND, WM_NOTIFY,
+// WM_xSCROLL, WM_DRAWITEM, WM_CTLCOLORxxx) come back to the child as CN_BASE + message.
+//
+//   class TMyForm : public TForm {
+//       void CreateParams(TCreateParams& params) override {
+//           TForm::CreateParams(params);
+//           params.Style |= WS_POPUP;
+//           params.WndParent = other->Handle();
+//       }
+//   };
+#pragma once
+
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
+
+#include <memory>
+#include <vector>
+
+constexpr UINT CM_BASE = 0xB000;
+constexpr UINT CM_RELEASE = CM_BASE + 1;
+constexpr UINT CN_BASE = 0xBC00;
+constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
+constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
+constexpr UINT CN_HSCROLL = CN_BASE + WM_HSCROLL;
+constexpr UINT CN_VSCROLL = CN_BASE + WM_VSCROLL;
+constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM;
+constexpr UINT CN_CTLCOLORMSGBOX = CN_BASE + WM_CTLCOLORMSGBOX;
+constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+
+// Modal results: the dialog box command ids.
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT, mrRetry = IDRETRY,
+                       mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO;
+
+// What CreateParams fills in for the window's creation.
+struct TCreateParams {
+    AnsiString Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = nullptr;
+    AnsiString WinClassName;  // the window class registered for the control: its ClassName()
+    AnsiString SubClassOf;    // a system class ("BUTTON") whose procedure does the default handling
+    UINT ClassStyle = CS_DBLCLKS;
+};
+
+class TWinControl;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* parent);
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
+    void SetTop(int value) { SetBounds(left_, value, width_, height_); }
+    void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
+    void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    RECT BoundsRect() const { return RECT{left_, top_, left_ + width_, top_ + height_}; }
+    virtual int ClientWidth() const { return width_; }
+    virtual int ClientHeight() const { return height_; }
+
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool visible);
+    virtual void Show() { SetVisible(true); }
+    virtual void Hide() { SetVisible(false); }
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool enabled);
+
+    // Caption and Text are the same value: a window's text, or the control's own.
+    virtual AnsiString GetText() const { return text_; }
+    virtual void SetText(const AnsiString& text);
+    AnsiString Caption() const { return GetText(); }
+    void SetCaption(const AnsiString& caption) { SetText(caption); }
+    AnsiString Text() const { return GetText(); }
+
+    const AnsiString& Hint() const { return hint_; }
+    void SetHint(const AnsiString& hint) { hint_ = hint; }
+    // Whether the hint shows; follows the parent's until set (ParentShowHint).
+    bool ShowHint() const;
+    void SetShowHint(bool value);
+
+    // The control's font; follows the parent's font until changed (ParentFont).
+    TFont* Font() const { return font_.get(); }
+    void SetFont(TFont* font) { font_->Assign(font); }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool value);
+    TColor Color() const { return color_; }
+    virtual void SetColor(TColor color);
+
+    virtual void Invalidate();
+    // Runs the control's click action: OnClick.
+    virtual void Click();
+
+    TNotifyEvent OnClick;
+
+protected:
+    // The font or its colour changed; redraw.
+    virtual void FontChanged() { Invalidate(); }
+    void SetVisibleField(bool visible) { visible_ = visible; }
+    // Repaints the part of the parent's window under this control.
+    void InvalidateParentArea();
+    void SetBoundsFields(int left, int top, int width, int height);
+    AnsiString text_;
+
+private:
+    friend class TWinControl;
+    void FontChange(TObject* sender);
+    void ParentFontChanged();
+
+    TWinControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    AnsiString hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    std::unique_ptr<TFont> font_;
+    bool parentFont_ = true;
+    bool takingParentFont_ = false;
+    TColor color_ = clBtnFace;
+};
+
+// A control without a window, drawn by its parent over the parent's window.
+class TGraphicControl : public TControl {
+public:
+    using TControl::TControl;
+    void Invalidate() override;
+    // Draws the control on `dc`: the origin is the control's top-left corner and the
+    // clip region lies within its bounds.
+    virtual void PaintControl(HDC dc) = 0;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    // The control's window, created (with its parent's) on first use.
+    HWND Handle();
+    bool HandleAllocated() const { return static_cast<bool>(window_); }
+    void HandleNeeded() { Handle(); }
+    // Sends a message straight to WndProc; returns its result.
+    LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool value);
+    void SetFocus();
+    bool Focused() const;
+
+    void SetParent(TWinControl* parent) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    AnsiString GetText() const override;
+    void SetText(const AnsiString& text) override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void Invalidate() override;
+    void SetColor(TColor color) override;
+    // A brush of the control's colour, owned by the control.
+    HBRUSH BrushHandle();
+
+    // The library's control behind a window, or null.
+    static TWinControl* FindControl(HWND window);
+
+protected:
+    virtual void CreateParams(TCreateParams& params);
+    // Creates the window from CreateParams. Overrides call it, then send the control's
+    // initial state to the new window.
+    virtual void CreateWnd();
+    // Saves what only the window holds, then destroys the window.
+    virtual void DestroyWnd();
+    virtual void WndProc(TMessage& message);
+    virtual void Dispatch(TMessage& message);
+    virtual void DefaultHandler(TMessage& message);
+    void FontChanged() override;
+    void DestroyHandle();
+    HWND WindowIfAllocated() const { return window_.get(); }
+
+private:
+    friend class TControl;
+    static LRESULT CALLBACK InitWndProc(HWND, UINT, WPARAM, LPARAM);
+    void CreateHandle();
+    void Unbind();
+    bool Reflect(HWND child, TMessage& message);
+    void PaintWithControls(TMessage& message);
+    void UpdateBoundsFromWindow();
+
+    vcl::unique_hwnd window_;
+    WNDPROC defaultProc_ = DefWindowProcA;
+    std::vector<TControl*> controls_;
+    bool tabStop_ = false;
+    vcl::unique_hbrush brush_;
+};

@@ -1,0 +1,247 @@
+#include "vcl/StdCtrls.h"
+
+#include "vcl/Forms.h"
+
+#include <vector>
+
+// ---- TButtonControl ----
+
+TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+
+void TButtonControl::ButtonParams(TCreateParams& params, DWORD buttonStyle) {
+    TWinControl::CreateParams(params);
+    params.SubClassOf = "BUTTON";
+    params.Style |= buttonStyle;
+}
+
+void TButtonControl::CreateWnd() {
+    TWinControl::CreateWnd();
+    if (checked_) SendMessageA(Handle(), BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void TButtonControl::Dispatch(TMessage& message) {
+    if (message.Msg == CN_COMMAND && HIWORD(message.WParam) == BN_CLICKED) {
+        Clicked();
+        return;
+    }
+    TWinControl::Dispatch(message);
+}
+
+void TButtonControl::StoreChecked(bool checked) {
+    checked_ = checked;
+    if (HandleAllocated()) SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// ---- TButton ----
+
+TButton::TButton(TComponent* owner) : TButtonControl(owner) { SetBoundsFields(0, 0, 75, 25); }
+
+void TButton::CreateParams(TCreateParams& params) { ButtonParams(params, BS_PUSHBUTTON); }
+
+void TButton::Click() {
+    if (TForm* form = GetParentForm(this)) form->SetModalResult(modalResult_);
+    TButtonControl::Click();
+}
+
+// ---- TCheckBox, TRadioButton ----
+
+TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) { SetBoundsFields(0, 0, 97, 17); }
+
+void TCheckBox::CreateParams(TCreateParams& params) { ButtonParams(params, BS_CHECKBOX); }
+
+void TCheckBox::SetChecked(bool value) {
+    if (value == checked_) return;
+    StoreChecked(value);
+    Click();
+}
+
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) { SetBoundsFields(0, 0, 113, 17); }
+
+void TRadioButton::CreateParams(TCreateParams& params) { ButtonParams(params, BS_RADIOBUTTON); }
+
+void TRadioButton::SetChecked(bool value) {
+    if (value == checked_) return;
+    StoreChecked(value);
+    if (!value) return;
+    if (TWinControl* parent = Parent()) {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            auto* sibling = dynamic_cast<TRadioButton*>(parent->Controls(i));
+            if (sibling && sibling != this) sibling->StoreChecked(false);
+        }
+    }
+    Click();
+}
+
+// ---- TGroupBox ----
+
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) { SetBoundsFields(0, 0, 185, 105); }
+
+void TGroupBox::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.SubClassOf = "BUTTON";
+    params.Style |= BS_GROUPBOX | WS_CLIPCHILDREN;
+}
+
+// ---- TLabel ----
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetBoundsFields(0, 0, 65, 13); }
+
+void TLabel::SetText(const AnsiString& text) {
+    if (text == text_) return;
+    text_ = text;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::SetAlignment(TAlignment value) {
+    alignment_ = value;
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool value) {
+    autoSize_ = value;
+    AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool value) {
+    transparent_ = value;
+    Invalidate();
+}
+
+void TLabel::FontChanged() {
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::AdjustBounds() {
+    if (!autoSize_) return;
+    vcl::unique_hdc_window dc(nullptr);
+    vcl::unique_select_object font(dc.get(), Font()->Handle());
+    RECT r{0, 0, 0, 0};
+    const AnsiString text = text_.IsEmpty() ? AnsiString(" ") : text_;
+    DrawTextA(dc.get(), text.c_str(), -1, &r, DT_CALCRECT | DT_EXPANDTABS);
+    const int left = alignment_ == taRightJustify ? Left() + Width() - r.right : Left();
+    SetBounds(left, Top(), r.right, r.bottom);
+}
+
+void TLabel::PaintControl(HDC dc) {
+    RECT r{0, 0, Width(), Height()};
+    if (!transparent_) {
+        vcl::unique_hbrush background(CreateSolidBrush(ColorToRGB(Color())));
+        FillRect(dc, &r, background.get());
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, Enabled() ? ColorToRGB(Font()->Color()) : GetSysColor(COLOR_GRAYTEXT));
+    vcl::unique_select_object font(dc, Font()->Handle());
+    const UINT align = alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
+    DrawTextA(dc, text_.c_str(), -1, &r, DT_EXPANDTABS | align);
+}
+
+// ---- TCustomEdit, TEdit ----
+
+TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+    SetColor(clWindow);
+}
+
+void TCustomEdit::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.SubClassOf = "EDIT";
+    params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (readOnly_) params.Style |= ES_READONLY;
+}
+
+void TCustomEdit::SetReadOnly(bool value) {
+    readOnly_ = value;
+    if (HandleAllocated()) SendMessageA(Handle(), EM_SETREADONLY, value, 0);
+}
+
+void TCustomEdit::SetText(const AnsiString& text) {
+    if (text == GetText()) return;
+    TWinControl::SetText(text);
+    if (!HandleAllocated()) Change();
+}
+
+void TCustomEdit::Dispatch(TMessage& message) {
+    if (message.Msg == CN_COMMAND && HIWORD(message.WParam) == EN_CHANGE) {
+        Change();
+        return;
+    }
+    TWinControl::Dispatch(message);
+}
+
+void TCustomEdit::Change() {
+    if (OnChange) OnChange(this);
+}
+
+TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) { SetBoundsFields(0, 0, 121, 21); }
+
+void TEdit::CreateParams(TCreateParams& params) {
+    TCustomEdit::CreateParams(params);
+    params.Style |= ES_AUTOHSCROLL;
+}
+
+// ---- TMemo ----
+
+// The memo's lines, read from and written to its text.
+class TMemo::TMemoStrings : public TStrings {
+public:
+    explicit TMemoStrings(TMemo* memo) : memo_(memo) {}
+    int Count() const override { return static_cast<int>(Lines().size()); }
+    AnsiString Strings(int index) const override { return Lines().at(static_cast<size_t>(index)); }
+
+    int Add(const AnsiString& s) override {
+        const AnsiString text = memo_->GetText();
+        const std::string& t = text.str();
+        // A last line without its line break gets one first.
+        const bool open = !t.empty() && (t.size() < 2 || t.compare(t.size() - 2, 2, "\r\n") != 0);
+        const AnsiString added = (open ? AnsiString("\r\n") : AnsiString()) + s + "\r\n";
+        if (memo_->HandleAllocated()) {
+            // Replacing the empty selection at the end moves the caret, and the view, there.
+            HWND window = memo_->Handle();
+            const WPARAM end = static_cast<WPARAM>(text.Length());
+            SendMessageA(window, EM_SETSEL, end, static_cast<LPARAM>(end));
+            SendMessageA(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+            SendMessageA(window, EM_SCROLLCARET, 0, 0);
+        } else {
+            memo_->SetText(text + added);
+        }
+        return Count() - 1;
+    }
+
+    void Clear() override { memo_->SetText(""); }
+
+private:
+    std::vector<AnsiString> Lines() const {
+        const std::string text = memo_->GetText().str();
+        std::vector<AnsiString> lines;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            lines.emplace_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    TMemo* memo_;
+};
+
+TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), lines_(std::make_unique<TMemoStrings>(this)) {
+    SetBoundsFields(0, 0, 185, 89);
+}
+
+TMemo::~TMemo() = default;
+
+TStrings* TMemo::Lines() const { return lines_.get(); }
+
+void TMemo::CreateParams(TCreateParams& params) {
+    TCustomEdit::CreateParams(params);
+    params.Style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
+}
+
+void TMemo::CreateWnd() {
+    TCustomEdit::CreateWnd();
+    SendMessageA(Handle(), EM_LIMITTEXT, 0, 0);
+}
