@@ -2,6 +2,7 @@
 // with a message when a single test runs longer than its limit, so that a hang
 // under Wine fails the run instead of stalling it.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <chrono>
@@ -60,9 +61,22 @@ std::chrono::seconds testLimit() {
     return std::chrono::seconds(seconds > 20 ? seconds - 10 : 10);
 }
 
+// A crash fails the test run at once with its exception code instead of waiting
+// for a debugger.
+LONG WINAPI reportCrash(EXCEPTION_POINTERS* info) {
+    std::fprintf(stderr, "\n*** crash: exception 0x%08lx at %p\n",
+                 static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode),
+                 info->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    std::fflush(stdout);
+    std::_Exit(4);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(reportCrash);
     testing::InitGoogleTest(&argc, argv);
     // The listener list owns the watchdog; it lives until the process ends.
     testing::UnitTest::GetInstance()->listeners().Append(new HangWatchdog(testLimit()));
