@@ -1,5 +1,9 @@
 #include "vcl/Controls.h"
 
+#include "vcl/Forms.h"
+
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace {
@@ -107,6 +111,12 @@ bool TControl::ShowHint() const {
 void TControl::SetShowHint(bool value) {
     showHint_ = value;
     parentShowHint_ = false;
+    HintChanged();
+}
+
+void TControl::SetHint(const AnsiString& hint) {
+    hint_ = hint;
+    HintChanged();
 }
 
 void TControl::SetParentFont(bool value) {
@@ -170,8 +180,29 @@ void TWinControl::CreateHandle() {
         if (window_) return;
     }
     CreateWnd();
+    UpdateTool(false);
     for (TControl* child : std::vector<TControl*>(controls_))
         if (auto* win = dynamic_cast<TWinControl*>(child)) win->HandleNeeded();
+}
+
+// Registers the window as a tool of the hint window while its hint shows; `remove`
+// takes it off before the window goes.
+void TWinControl::UpdateTool(bool remove) {
+    const bool wanted = !remove && window_ && ShowHint() && !Hint().IsEmpty();
+    if (!wanted && !hasTool_) return;
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_.get();
+    tool.uId = reinterpret_cast<UINT_PTR>(window_.get());
+    tool.lpszText = const_cast<char*>(Hint().c_str());
+    if (hasTool_) SendMessageA(Application->HintWindow(), TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    hasTool_ = wanted && SendMessageA(Application->HintWindow(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TWinControl::HintChanged() {
+    UpdateTool(false);
+    for (TControl* child : controls_) child->HintChanged();
 }
 
 void TWinControl::CreateParams(TCreateParams& params) {
@@ -220,6 +251,7 @@ void TWinControl::DestroyHandle() {
 // Gives the window back to its class's procedure, so that no message reaches this
 // object while it is taken apart.
 void TWinControl::Unbind() {
+    UpdateTool(true);
     SetWindowLongPtrA(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(defaultProc_));
     SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
 }
@@ -247,6 +279,7 @@ LRESULT CALLBACK TWinControl::InitWndProc(HWND hwnd, UINT msg, WPARAM wParam, LP
         // Destroyed from outside (with its parent or owner window): forget the window.
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
         self->window_.release();
+        self->hasTool_ = false;
     }
     return message.Result;
 }

@@ -91,8 +91,9 @@ public:
     void SetCaption(const AnsiString& caption) { SetText(caption); }
     AnsiString Text() const { return GetText(); }
 
+    // The hint shows in a tooltip over a windowed control while ShowHint() holds.
     const AnsiString& Hint() const { return hint_; }
-    void SetHint(const AnsiString& hint) { hint_ = hint; }
+    void SetHint(const AnsiString& hint);
     // Whether the hint shows; follows the parent's until set (ParentShowHint).
     bool ShowHint() const;
     void SetShowHint(bool value);
@@ -114,6 +115,8 @@ public:
 protected:
     // The font or its colour changed; redraw.
     virtual void FontChanged() { Invalidate(); }
+    // The hint or whether it shows changed.
+    virtual void HintChanged() {}
     void SetVisibleField(bool visible) { visible_ = visible; }
     // Repaints the part of the parent's window under this control.
     void InvalidateParentArea();
@@ -194,6 +197,7 @@ protected:
     virtual void Dispatch(TMessage& message);
     virtual void DefaultHandler(TMessage& message);
     void FontChanged() override;
+    void HintChanged() override;
     void DestroyHandle();
     HWND WindowIfAllocated() const { return window_.get(); }
 
@@ -205,10 +209,12 @@ private:
     bool Reflect(HWND child, TMessage& message);
     void PaintWithControls(TMessage& message);
     void UpdateBoundsFromWindow();
+    void UpdateTool(bool remove);
 
     vcl::unique_hwnd window_;
     WNDPROC defaultProc_ = DefWindowProcA;
     std::vector<TControl*> controls_;
     bool tabStop_ = false;
+    bool hasTool_ = false;
     vcl::unique_hbrush brush_;
 };

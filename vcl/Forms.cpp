@@ -1,5 +1,7 @@
 #include "vcl/Forms.h"
 
+#include <commctrl.h>
+
 #include <vector>
 
 namespace {
@@ -281,6 +283,17 @@ HWND TApplication::Handle() {
         if (!window_) throw Exception("Cannot create the application's window");
     }
     return window_.get();
+}
+
+HWND TApplication::HintWindow() {
+    if (!hintWindow_) {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
+        InitCommonControlsEx(&icc);
+        hintWindow_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                          instance(), nullptr));
+    }
+    return hintWindow_.get();
 }
 
 void TApplication::SetTitle(const AnsiString& title) {

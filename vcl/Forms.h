@@ -100,6 +100,8 @@ public:
     void Initialize() { Handle(); }
     // The application's hidden top-level window, owner of the forms.
     HWND Handle();
+    // The tooltip window that shows the controls' hints (made on first use).
+    HWND HintWindow();
     const AnsiString& Title() const { return title_; }
     void SetTitle(const AnsiString& title);
     AnsiString ExeName() const;
@@ -146,6 +148,7 @@ private:
     bool ProcessMessage();
 
     vcl::unique_hwnd window_;
+    vcl::unique_hwnd hintWindow_;
     AnsiString title_;
     TForm* mainForm_ = nullptr;
     bool showMainForm_ = true;

@@ -192,15 +192,11 @@ public:
 
     int Add(const AnsiString& s) override {
         const AnsiString text = memo_->GetText();
-        const std::string& t = text.str();
-        // A last line without its line break gets one first.
-        const bool open = !t.empty() && (t.size() < 2 || t.compare(t.size() - 2, 2, "\r\n") != 0);
-        const AnsiString added = (open ? AnsiString("\r\n") : AnsiString()) + s + "\r\n";
+        const AnsiString added = (Open(text) ? AnsiString("\r\n") : AnsiString()) + s + "\r\n";
         if (memo_->HandleAllocated()) {
             // Replacing the empty selection at the end moves the caret, and the view, there.
             HWND window = memo_->Handle();
-            const WPARAM end = static_cast<WPARAM>(text.Length());
-            SendMessageA(window, EM_SETSEL, end, static_cast<LPARAM>(end));
+            SendMessageA(window, EM_SETSEL, static_cast<WPARAM>(text.Length()), text.Length());
             SendMessageA(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
             SendMessageA(window, EM_SCROLLCARET, 0, 0);
         } else {
@@ -212,6 +208,12 @@ public:
     void Clear() override { memo_->SetText(""); }
 
 private:
+    // Whether the last line of `text` lacks its line break.
+    static bool Open(const AnsiString& text) {
+        const std::string& t = text.str();
+        return !t.empty() && (t.size() < 2 || t.compare(t.size() - 2, 2, "\r\n") != 0);
+    }
+
     std::vector<AnsiString> Lines() const {
         const std::string text = memo_->GetText().str();
         std::vector<AnsiString> lines;

@@ -145,6 +145,19 @@ TEST_F(ControlsTest, UpDownAndItsEditStayInStep) {
     EXPECT_EQ(edit->Text(), "6");
 }
 
+TEST_F(ControlsTest, UpDownPositionReadsBackThroughThousandsSeparators) {
+    auto* edit = add<TEdit>("edit");
+    auto* ud = add<TUpDown>("ud");
+    ud->SetAssociate(edit);
+    ud->SetMax(30000);
+    ud->SetPosition(1234);
+    form->HandleNeeded();
+    char separator[8] = {};
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator);
+    EXPECT_EQ(edit->Text(), std::string("1") + separator + "234");
+    EXPECT_EQ(ud->Position(), 1234);
+}
+
 TEST_F(ControlsTest, UpDownPositionIsSixteenBits) {
     auto* edit = add<TEdit>("edit");
     auto* ud = add<TUpDown>("ud");
@@ -218,6 +231,28 @@ TEST_F(ControlsTest, RightAlignedLabelKeepsItsRightEdge) {
     label->SetCaption("16777216");
     EXPECT_EQ(label->Left() + label->Width(), right);
     EXPECT_GT(label->Width(), 0);
+}
+
+TEST_F(ControlsTest, HintShowsInATooltipWhileShowHintHolds) {
+    auto* button = add<TButton>("Button3");
+    button->SetHint("Start from last wroking frequency");
+    HWND window = button->Handle();
+    auto toolText = [&] {
+        char text[256] = {};
+        TOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V1_SIZE;
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<UINT_PTR>(window);
+        tool.lpszText = text;
+        SendMessageA(Application->HintWindow(), TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+        return std::string(text);
+    };
+    EXPECT_EQ(toolText(), "");
+    form->SetShowHint(true);  // the button follows its parent
+    EXPECT_TRUE(button->ShowHint());
+    EXPECT_EQ(toolText(), "Start from last wroking frequency");
+    button->SetShowHint(false);
+    EXPECT_EQ(toolText(), "");
 }
 
 COLORREF pixelOf(HWND window, int x, int y) {
