@@ -255,6 +255,22 @@ TEST_F(ControlsTest, HintShowsInATooltipWhileShowHintHolds) {
     EXPECT_EQ(toolText(), "");
 }
 
+TEST_F(ControlsTest, DeletingControlsAndTheFormDestroysTheirWindows) {
+    auto* group = add<TGroupBox>("group");
+    auto* inGroup = add<TEdit>("inGroup", group);
+    auto* loose = add<TButton>("loose");
+    form->Show();
+    const HWND groupWindow = group->Handle(), inGroupWindow = inGroup->Handle(), looseWindow = loose->Handle();
+    const HWND formWindow = form->Handle();
+    const int before = form->ControlCount();
+    delete loose;
+    EXPECT_FALSE(IsWindow(looseWindow));
+    EXPECT_EQ(form->ControlCount(), before - 1);
+    EXPECT_EQ(form->FindComponent("loose"), nullptr);
+    form.reset();
+    for (HWND w : {groupWindow, inGroupWindow, formWindow}) EXPECT_FALSE(IsWindow(w));
+}
+
 COLORREF pixelOf(HWND window, int x, int y) {
     vcl::unique_hdc_window dc(window);
     return GetPixel(dc.get(), x, y);

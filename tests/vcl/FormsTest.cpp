@@ -104,6 +104,15 @@ TEST(Form, WindowClassIsTheClassNameAndTheOwnerIsTheApplicationWindow) {
     EXPECT_EQ(TWinControl::FindControl(owned->Handle()), owned.get());
 }
 
+TEST(Form, AWindowDestroyedWithItsOwnerIsForgotten) {
+    std::unique_ptr<TForm> plain(Create<TForm>(nullptr));
+    std::unique_ptr<TfrmOwned> owned(Create<TfrmOwned>(nullptr, plain.get()));
+    const HWND ownedWindow = owned->Handle();
+    plain.reset();  // the system destroys the owned window with its owner
+    EXPECT_FALSE(IsWindow(ownedWindow));
+    EXPECT_FALSE(owned->HandleAllocated());
+}
+
 TEST(Form, BorderStyleAndFormStyleGiveTheWindowStyles) {
     struct Case {
         TFormBorderStyle border;
@@ -199,6 +208,36 @@ TEST(Form, ShowModalOfAVisibleFormRaises) {
     std::unique_ptr<TForm> form(Create<TForm>(nullptr));
     form->Show();
     EXPECT_THROW(form->ShowModal(), Exception);
+}
+
+struct TickCounter : TObject {
+    int ticks = 0;
+    bool fail = false;
+    void Tick(TObject*) {
+        ++ticks;
+        if (fail) throw Exception("tick failed");
+    }
+};
+
+TEST(Timer, FiresOnlyWhileEnabledAndReportsItsExceptions) {
+    TTimer timer(nullptr);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(timer.Interval(), 1000u);
+    TickCounter counter;
+    timer.OnTimer = Bind(&counter, &TickCounter::Tick);
+    timer.SetInterval(30);
+    ASSERT_TRUE(pumpUntil([&] { return counter.ticks >= 3; }, 3000));
+
+    timer.SetEnabled(false);
+    const int stoppedAt = counter.ticks;
+    pumpUntil([] { return false; }, 200);
+    EXPECT_EQ(counter.ticks, stoppedAt);
+
+    guitest::ExceptionCatcher catcher;
+    counter.fail = true;
+    timer.SetEnabled(true);
+    ASSERT_TRUE(pumpUntil([&] { return !catcher.messages.empty(); }));
+    EXPECT_EQ(catcher.messages.front(), "tick failed");
 }
 
 // ---- Synchronize served by the main thread's loops ----
