@@ -236,10 +236,16 @@ private:
 
 Synchronizer synchronizer;
 
-// The cancel event of the TThread whose Execute runs on this thread.
+// The cancel event of this thread's Synchronize calls (TSynchronizeCancelScope).
 thread_local HANDLE currentCancel = nullptr;
 
 }  // namespace
+
+TSynchronizeCancelScope::TSynchronizeCancelScope(HANDLE cancelEvent) : previous_(currentCancel) {
+    currentCancel = cancelEvent;
+}
+
+TSynchronizeCancelScope::~TSynchronizeCancelScope() { currentCancel = previous_; }
 
 TThread::TThread(bool createSuspended)
     : createSuspended_(createSuspended), cancel_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
@@ -266,13 +272,14 @@ void TThread::Start() {
 
 DWORD WINAPI TThread::ThreadProc(void* param) {
     auto* self = static_cast<TThread*>(param);
-    currentCancel = self->cancel_.get();
-    try {
-        self->Execute();
-    } catch (...) {
-        self->fatalException_ = std::current_exception();
+    {
+        TSynchronizeCancelScope cancel(self->cancel_.get());
+        try {
+            self->Execute();
+        } catch (...) {
+            self->fatalException_ = std::current_exception();
+        }
     }
-    currentCancel = nullptr;
     const DWORD result = static_cast<DWORD>(self->returnValue_);
     const bool freeSelf = self->freeOnTerminate_;
     self->finished_ = true;

@@ -204,7 +204,8 @@ private:
 //
 // Cancelling: CancelSynchronize() makes the pending and all later Synchronize calls made
 // through this object, or from this thread's Execute, return without running, so that
-// the main thread can stop and wait for a worker that waits for it.
+// the main thread can stop and wait for a worker that waits for it (other threads:
+// TSynchronizeCancelScope).
 class TThread : public TObject {
 public:
     // A thread created running starts when made with Create<T>(false) (after the derived
@@ -263,6 +264,20 @@ private:
     DWORD threadId_ = 0;
     vcl::unique_handle cancel_;  // manual-reset: set by CancelSynchronize
     std::exception_ptr fatalException_;
+};
+
+// While it lives, the Synchronize calls of the thread that made it also return without
+// running once `cancelEvent` (a manual-reset event) is set: the cancel of a worker that is
+// not a TThread. A TThread's Execute runs inside one for its own CancelSynchronize.
+class TSynchronizeCancelScope {
+public:
+    explicit TSynchronizeCancelScope(HANDLE cancelEvent);
+    ~TSynchronizeCancelScope();
+    TSynchronizeCancelScope(const TSynchronizeCancelScope&) = delete;
+    TSynchronizeCancelScope& operator=(const TSynchronizeCancelScope&) = delete;
+
+private:
+    HANDLE previous_;
 };
 
 // Reports the exception being handled through the application's exception display;

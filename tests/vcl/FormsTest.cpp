@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -320,6 +321,23 @@ TEST(Synchronize, CancelReleasesWaitingWorkersAndDropsTheirCalls) {
         pumpUntil([] { return false; }, 100);
         EXPECT_EQ(target.runs, 0) << "a cancelled call ran";
     }
+}
+
+TEST(Synchronize, ACancelScopeReleasesAThreadThatIsNoTThread) {
+    Sync sync;
+    Target target;
+    vcl::unique_handle cancel(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    std::thread raw([&] {
+        TSynchronizeCancelScope scope(cancel.get());
+        sync.Synchronize(Bind(&target, &Target::Run));
+    });
+    Sleep(200);
+    SetEvent(cancel.get());
+    raw.join();  // would hang without the cancel: this thread serves no Synchronize call
+    pumpUntil([] { return false; }, 100);
+    EXPECT_EQ(target.runs, 0);
+    sync.Synchronize(Bind(&target, &Target::Run));  // the main thread itself still runs at once
+    EXPECT_EQ(target.runs, 1);
 }
 
 TEST(Synchronize, CancelReleasesAWorkerWhoseCallRunsAModalLoop) {
