@@ -4,5 +4,6 @@
 #include "vcl/System.h"
 
 // Shows `text` in a modal box owned by the calling thread's active window (none
-// when it has none), captioned with the program's name, and waits for OK.
+// when it has none), captioned with the application's title (the program's name
+// while it has none), and waits for OK.
 void ShowMessage(const AnsiString& text);

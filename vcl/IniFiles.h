@@ -9,6 +9,7 @@
 // a write that fails raises EIniFileException.
 #pragma once
 
+#include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
 
 #include <vector>
@@ -18,11 +19,9 @@ public:
     using Exception::Exception;
 };
 
-class TIniFile {
+class TIniFile : public TObject {
 public:
     explicit TIniFile(const AnsiString& fileName) : fileName_(fileName) {}
-    TIniFile(const TIniFile&) = delete;
-    TIniFile& operator=(const TIniFile&) = delete;
 
     const AnsiString& FileName() const { return fileName_; }
 

@@ -10,6 +10,7 @@
 // (KEY_WOW64_64KEY, KEY_WOW64_32KEY) apply to every key opened, tested or deleted.
 #pragma once
 
+#include "vcl/Classes.h"
 #include "vcl/Handle.h"
 #include "vcl/SysUtils.h"
 
@@ -22,11 +23,9 @@ public:
 
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
-class TRegistry {
+class TRegistry : public TObject {
 public:
     explicit TRegistry(REGSAM access = KEY_ALL_ACCESS) : access_(access) {}
-    TRegistry(const TRegistry&) = delete;
-    TRegistry& operator=(const TRegistry&) = delete;
 
     HKEY RootKey() const { return root_; }
     void SetRootKey(HKEY root);  // closes the open key

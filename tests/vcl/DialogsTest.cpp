@@ -1,5 +1,6 @@
 #include <vcl/Dialogs.h>
 
+#include <vcl/Forms.h>
 #include <vcl/Handle.h>
 #include <vcl/SysUtils.h>
 
@@ -72,6 +73,18 @@ TEST(ShowMessage, TheActiveWindowOwnsTheBox) {
     ASSERT_NE(box, nullptr);
     EXPECT_NE(owner, nullptr);
     EXPECT_EQ(GetWindow(box, GW_OWNER), owner);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    shower.join();
+}
+
+TEST(ShowMessage, TakesTheApplicationTitleAsCaption) {
+    Application->SetTitle("Pellam");
+    std::thread shower([] { ShowMessage("titled"); });
+    HWND box = waitForBox("Pellam");
+    Application->SetTitle("");
+    ASSERT_NE(box, nullptr);
+    std::vector<std::string> texts = childTexts(box);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "titled"), texts.end());
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     shower.join();
 }
