@@ -15,3 +15,8 @@
 // Returns nullptr on failure, with the reason in GetLastError.
 HMODULE loadProgramLibrary(const char* name);
 
+// The export `name` of `module` as a function of type F; nullptr when missing.
+template <class F>
+F libraryFunction(HMODULE module, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}

@@ -1,0 +1,3 @@
+#include "app/RunState.h"
+
+int completeReason = 0;

@@ -1,0 +1,208 @@
+#include "app/Unit1.h"
+
+#include "app/CommandLine.h"
+#include "app/CpuUsage.h"
+#include "app/RegisterAccess.h"
+#include "app/Settings.h"
+#include "firmware/AcpiDriver.h"
+#include "firmware/ItemCatalog.h"
+#include "firmware/Items.h"
+#include "vcl/Dialogs.h"
+
+TfrmPellamMain* frmPellamMain = nullptr;
+
+int defaultBclk = 0;
+int startBclk = 0;
+int bclkBase = 0;
+AnsiString defaultVoltageText[4];
+int agingMode = 0;
+
+namespace {
+constexpr int kGaugeCount = 9;
+const uint32_t kVoltageItems[4] = {ITEM_VCORE, ITEM_VOLTAGE_2, ITEM_VOLTAGE_3, ITEM_VOLTAGE_4};
+
+int defaultOption(uint32_t itemId) {
+    tagNEWCOMMONDATA record{};
+    getItemInfo(itemId, &record);
+    return static_cast<int>(record.dwDefaultValue);
+}
+
+AnsiString currentOptionText(uint32_t itemId) {
+    return getOptionName(itemId, static_cast<int>(getCurrentOption(itemId)));
+}
+}  // namespace
+
+TfrmPellamMain::TfrmPellamMain(TComponent* owner)
+    : TForm(owner),
+      params(programParams()),
+      memoLog_([this](const AnsiString& line) { Memo1->Lines()->Add(line); }, [this] { Memo1->Lines()->Clear(); }) {
+    createControls();
+    memoLog_.install();
+    OnCreate = Bind(this, &TfrmPellamMain::FormCreate);
+    OnShow = Bind(this, &TfrmPellamMain::FormShow);
+}
+
+TfrmPellamMain::~TfrmPellamMain() = default;
+
+void TfrmPellamMain::FormCreate(TObject*) {
+    // The firmware lock exists from here on.
+    createSioMutex();
+
+    // The current clock.
+    edtFsb->SetText(currentOptionText(ITEM_BCLK));
+    edtRatio->SetText(currentOptionText(ITEM_CPU_RATIO));
+    setTotal();
+
+    // Texts of the items the screens show.
+    for (uint32_t id : {ITEM_VCORE, ITEM_VOLTAGE_2, ITEM_VOLTAGE_3, ITEM_BCLK, ITEM_CPU_RATIO, ITEM_VOLTAGE_4})
+        cacheItemText(id);
+
+    // Base-clock values.
+    defaultBclk = defaultOption(ITEM_BCLK);
+    startBclk = static_cast<int>(getCurrentOption(ITEM_BCLK));
+    uint32_t base = 0;
+    int32_t step = 0;
+    getItemRange(ITEM_BCLK, base, step);
+    bclkBase = static_cast<int>(base / 100u);
+
+    for (int i = 0; i < 4; ++i) defaultVoltageText[i] = getOptionName(kVoltageItems[i], defaultOption(kVoltageItems[i]));
+
+    addLog("Default BCLK is: " + getOptionName(ITEM_BCLK, defaultBclk));
+    addLog("Start BCLK is: " + getOptionName(ITEM_BCLK, startBclk));
+
+    // The CPU-load library and one gauge per CPU (nine at most). A missing library
+    // ends the program once its message loop starts; the termination is asked for at
+    // the end, so that a quit message does not close the next message box at once.
+    bool libraryMissing = !loadCpuUsageLibrary();
+    cpuCount = ::cpuCount;
+    for (int i = 1; i <= cpuCount && i <= kGaugeCount; ++i) gauge(i)->SetVisible(true);
+
+    // Register access.
+    if (loadRegisterLibrary()) {
+        if (isTmEnabled()) addLog("### Intel TM2 enabled.....");
+    } else {
+        ShowMessage("Open IO library faile..please install io driver first..");
+        libraryMissing = true;
+    }
+
+    loadSettings();
+    loadLastWorkingFsb();
+
+    cpu->SetEnabled(false);
+    system->SetEnabled(false);
+
+    // Memory frequency from the firmware; a change here is stored like the user's.
+    if (getCurrentOption(ITEM_DRAM_FREQ) >= 3)
+        dram1333->SetChecked(true);
+    else
+        dram1066->SetChecked(true);
+
+    // The remaining switches; the watchdog box follows "nowatchdog" and is stored.
+    if (hasSwitch(params, "aging")) agingMode = 1;
+    watchdogRefused = hasSwitch(params, "nowatchdog");
+    if (hasSwitch(params, "devauto")) tmrStartAuto->SetInterval(15000);
+    cbWatchdog->SetChecked(!watchdogRefused);
+
+    if (libraryMissing) Application->Terminate();
+}
+
+void TfrmPellamMain::FormShow(TObject*) {
+    // No taskbar button: the application's own window stays hidden.
+    ShowWindow(Application->Handle(), SW_HIDE);
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TfrmPellamMain::tmrDirectShowCounterTimer(TObject* sender) {
+    tmrDirectShowCounter->SetEnabled(false);
+    FormShow(sender);
+}
+
+void TfrmPellamMain::edtTestSecChange(TObject* sender) {
+    saveSettings();
+    ProgressBar1->SetMax(udTestSec->Position());
+    auto* component = dynamic_cast<TComponent*>(sender);
+    if (component && component->Tag() == kModeRadioTag) {
+        dram1333->SetEnabled(cpu->Checked());
+        dram1066->SetEnabled(cpu->Checked());
+    }
+}
+
+void TfrmPellamMain::edtFsbChange(TObject*) {
+    if (!edtFsb->Text().IsEmpty() && !edtRatio->Text().IsEmpty()) setTotal();
+}
+
+// A text that is not a number counts as 0, so that a firmware text such as
+// "Auto" cannot end the creation of the window.
+void TfrmPellamMain::setTotal() {
+    edtTotal->SetText(FloatToStr(StrToIntDef(edtRatio->Text(), 0) * StrToFloatDef(edtFsb->Text(), 0)));
+}
+
+void TfrmPellamMain::Button3Click(TObject*) {
+    AnsiString text = Format("Test will start from %s MHz.\nOK??", getOptionName(ITEM_BCLK, lastWorkingFsb).c_str());
+    if (MessageBoxA(nullptr, text.c_str(), Caption().c_str(), MB_YESNO | MB_TOPMOST) != IDYES) return;
+    startFromLast = true;
+    Button2->Click();
+    Button3->SetEnabled(false);
+}
+
+TCGauge* TfrmPellamMain::gauge(int number) const {
+    return static_cast<TCGauge*>(FindComponent("CGauge" + IntToStr(number)));
+}
+
+void TfrmPellamMain::loadSettings() {
+    // The controls' change handlers fire while they are filled; none writes the file.
+    loadingSettings = true;
+    HandleNeeded();
+    Settings s = readSettings(settingsFileName());
+    cbTuning->SetChecked(s.tuning);
+    cbWatchdog->SetChecked(s.watchdog);
+    cpustress->SetChecked(s.cpustress);
+    opengl->SetChecked(s.opengl);
+    memory->SetChecked(s.memory);
+    voltage->SetChecked(s.voltage);
+    thermal->SetChecked(s.thermal);
+    warmboot->SetChecked(s.warmboot);
+    gui->SetChecked(s.gui);
+    (s.mode == 1 ? cpu : system)->SetChecked(true);
+    udStep->SetPosition(s.step);
+    udTestSec->SetPosition(s.testSec);
+    udSaveback->SetPosition(s.saveback);
+    udSaveback2->SetPosition(s.saveback2);
+    udSaveback3->SetPosition(s.saveback3);
+    udSafeboot->SetPosition(s.safeboot);
+    udBreak->SetPosition(s.breakSec);
+    ProgressBar1->SetMax(udTestSec->Position());
+    loadingSettings = false;
+}
+
+void TfrmPellamMain::saveSettings() {
+    if (loadingSettings) return;
+    Settings s;
+    s.step = udStep->Position();
+    s.testSec = udTestSec->Position();
+    s.saveback = udSaveback->Position();
+    s.saveback2 = udSaveback2->Position();
+    s.saveback3 = udSaveback3->Position();
+    s.safeboot = udSafeboot->Position();
+    s.breakSec = udBreak->Position();
+    s.tuning = cbTuning->Checked();
+    s.watchdog = cbWatchdog->Checked();
+    s.cpustress = cpustress->Checked();
+    s.opengl = opengl->Checked();
+    s.memory = memory->Checked();
+    s.voltage = voltage->Checked();
+    s.thermal = thermal->Checked();
+    s.warmboot = warmboot->Checked();
+    s.gui = gui->Checked();
+    s.mode = cpu->Checked() ? 1 : system->Checked() ? 2 : 1;
+    writeSettings(settingsFileName(), s);
+}
+
+void TfrmPellamMain::loadLastWorkingFsb() {
+    lastWorkingFsb = readLastWorkingFsb(settingsFileName());
+    if (lastWorkingFsb == -1) return;
+    Button3->SetEnabled(true);
+    addLog(Format("Last working BCLK: %s MHz", getOptionName(ITEM_BCLK, lastWorkingFsb).c_str()));
+}
+
+void TfrmPellamMain::saveLastWorkingFsb(int option) { writeLastWorkingFsb(settingsFileName(), option); }

@@ -1,0 +1,140 @@
+// Unit1.h - TfrmPellamMain, the control window: the run settings, the buttons that
+// start and stop a run, the log memo, the memory labels and the per-CPU gauges.
+//
+// Its creation does the start-up work: firmware lock, item texts and base-clock
+// values, the CPU-load and register-access libraries, the settings and the switches.
+// It is the application's main form; closing it ends the program.
+#pragma once
+
+#include "app/MemoMarshal.h"
+#include "vcl/CGauges.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+#include <vector>
+
+class TfrmPellamMain : public TForm {
+public:
+    static constexpr int kModeRadioTag = 999;  // Tag of the cpu and system radios
+
+    explicit TfrmPellamMain(TComponent* owner);
+    ~TfrmPellamMain() override;
+
+    // Current clock row.
+    TEdit* edtFsb;
+    TEdit* edtRatio;
+    TEdit* edtTotal;
+    // Test settings and buttons.
+    TEdit* edtStep;
+    TUpDown* udStep;
+    TEdit* edtTestSec;
+    TUpDown* udTestSec;
+    TCheckBox* cbTuning;
+    TCheckBox* cbWatchdog;
+    TCheckBox* cpustress;
+    TCheckBox* opengl;
+    TCheckBox* memory;
+    TButton* Button1;
+    TButton* Button2;
+    TButton* Button3;
+    TProgressBar* ProgressBar1;
+    // Usage.
+    TGroupBox* GroupBox1;
+    TCGauge* CGauge1;
+    TCGauge* CGauge2;
+    TCGauge* CGauge3;
+    TCGauge* CGauge4;
+    TCGauge* CGauge5;
+    TCGauge* CGauge6;
+    TCGauge* CGauge7;
+    TCGauge* CGauge8;
+    TCGauge* CGauge9;
+    TLabel* Label12;
+    TLabel* Label13;
+    // Run settings.
+    TGroupBox* GroupBox2;
+    TRadioButton* cpu;
+    TRadioButton* system;
+    TGroupBox* GroupBox3;
+    TRadioButton* dram1333;
+    TRadioButton* dram1066;
+    TButton* Button4;
+    TButton* Button5;
+    TEdit* edtSaveback;
+    TUpDown* udSaveback;
+    TEdit* edtSaveback2;
+    TUpDown* udSaveback2;
+    TEdit* edtSaveback3;
+    TUpDown* udSaveback3;
+    TEdit* edSafeboot;
+    TUpDown* udSafeboot;
+    TEdit* edBreak;
+    TUpDown* udBreak;
+    TCheckBox* gui;
+    TButton* Button6;
+    TButton* Button7;
+    TCheckBox* voltage;
+    TCheckBox* thermal;
+    TCheckBox* warmboot;
+    // Logs and the countdown bar.
+    TMemo* Memo1;
+    TMemo* Memo2;
+    TProgressBar* ProgressBar2;
+    // Timers, all disabled at creation.
+    TTimer* tmrStopCalibrate;
+    TTimer* tmrCalitrateProgress;
+    TTimer* tmrCpuUsage;
+    TTimer* tmrCalibrateWatchdog;
+    TTimer* tmrStartAuto;
+    TTimer* tmrStartCountDown;
+    TTimer* tmrDirect;
+    TTimer* tmrIAmAlive;
+    TTimer* tmrDirectShowCounter;
+    TTimer* tmrTakeABreak;
+
+    void FormCreate(TObject* sender);
+    void FormShow(TObject* sender);
+    // Shared change handler of the setting controls: stores the settings.
+    void edtTestSecChange(TObject* sender);
+    void edtFsbChange(TObject* sender);
+    void Button3Click(TObject* sender);
+    void tmrDirectShowCounterTimer(TObject* sender);
+
+    // The settings file (controls <-> keys).
+    void loadSettings();
+    void saveSettings();  // nothing while loadingSettings is set
+    void loadLastWorkingFsb();
+    void saveLastWorkingFsb(int option);
+
+    // The parameters the creation scans for its switches; the program's own by default.
+    std::vector<AnsiString> params;
+
+    // Run state of the form.
+    bool testing = false;
+    bool loadingSettings = false;
+    int cpuCount = 0;
+    DWORD countdownStart = 0;
+    bool startFromLast = false;
+    bool guiStarted = false;
+    int lastWorkingFsb = -1;
+    DWORD testStart = 0;
+    bool watchdogRefused = false;  // the switch "nowatchdog" was given
+
+private:
+    void createControls();
+    void setTotal();
+    TCGauge* gauge(int number) const;
+
+    MemoMarshal memoLog_;
+};
+
+extern TfrmPellamMain* frmPellamMain;
+
+// Program-wide values set by the control window's creation.
+extern int defaultBclk;                   // default ITEM_BCLK option
+extern int startBclk;                     // ITEM_BCLK option at start-up
+extern int bclkBase;                      // MHz of ITEM_BCLK option 0
+extern AnsiString defaultVoltageText[4];  // default option texts of the four voltage items
+extern int agingMode;                     // 1 with the switch "aging"

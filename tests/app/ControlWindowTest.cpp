@@ -1,0 +1,377 @@
+// The control window created for real (under Xvfb) on the simulated board.
+#include "DialogWatcher.h"
+#include "app/CpuUsage.h"
+#include "app/Settings.h"
+#include "app/Unit1.h"
+#include "firmware/AcpiDriver.h"
+#include "firmware/ItemCatalog.h"
+#include "firmware/Items.h"
+#include "sim/SimBoard.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+const std::string exe = testsupport::binDir() + "app_window_tests.exe";
+
+class ControlWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static testsupport::TempDir boardDir;
+        static std::string board = boardDir.file("board.ini");
+        SetEnvironmentVariableA("PELLAM_BOARD", board.c_str());
+        setOptions({});
+        openAcpiDevice();
+    }
+
+    void SetUp() override {
+        setOptions({{ITEM_BCLK, 40}, {ITEM_CPU_RATIO, 13}, {ITEM_DRAM_FREQ, 2}});
+        DeleteFileA(ini.c_str());
+    }
+    void TearDown() override {
+        form.reset();
+        DeleteFileA(ini.c_str());
+    }
+
+    // Applied options of the simulated board.
+    static void setOptions(std::initializer_list<std::pair<uint32_t, uint32_t>> options) {
+        char path[MAX_PATH];
+        GetEnvironmentVariableA("PELLAM_BOARD", path, MAX_PATH);
+        simboard::updateBoard(
+            path,
+            [&](simboard::Board& b) {
+                for (auto [id, option] : options)
+                    if (!b.setOption(id, option, simboard::kApply)) return false;
+                return true;
+            },
+            true);
+    }
+
+    // Creates the window as the program does, with `args` after the program's path.
+    TfrmPellamMain* create(std::vector<AnsiString> args = {}) {
+        form.reset();
+        auto* f = new TfrmPellamMain(Application);
+        form.reset(f);
+        f->params = {exe.c_str()};
+        f->params.insert(f->params.end(), args.begin(), args.end());
+        frmPellamMain = f;
+        f->AfterConstruction();
+        return f;
+    }
+
+    std::vector<std::string> memoLines() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < form->Memo1->Lines()->Count(); ++i) lines.push_back(form->Memo1->Lines()->Strings(i).str());
+        return lines;
+    }
+    bool memoHas(const std::string& line) const {
+        auto lines = memoLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    std::string ini = settingsFileName().str();
+    std::unique_ptr<TfrmPellamMain> form;
+};
+
+template <class T>
+T* component(TForm* form, const char* name) {
+    auto* c = dynamic_cast<T*>(form->FindComponent(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+TEST_F(ControlWindow, IsAFixedDialogWithItsCaptionSizeAndFont) {
+    TfrmPellamMain* f = create();
+    EXPECT_EQ(f->Caption(), "pellamProto V4.02");
+    EXPECT_EQ(f->ClientWidth(), 603);
+    EXPECT_EQ(f->ClientHeight(), 616);
+    EXPECT_EQ(f->Font()->Name(), "MS Sans Serif");
+    EXPECT_EQ(f->Font()->Size(), 8);
+    EXPECT_TRUE(f->ShowHint());
+    LONG style = GetWindowLongA(f->Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    char cls[64];
+    GetClassNameA(f->Handle(), cls, sizeof cls);
+    EXPECT_STREQ(cls, "TfrmPellamMain");
+    RECT client;
+    GetClientRect(f->Handle(), &client);
+    EXPECT_EQ(client.right, 603);
+    EXPECT_EQ(client.bottom, 616);
+}
+
+struct ControlCase {
+    const char* name;
+    const char* caption;  // nullptr: not checked
+    bool enabled, visible;
+};
+
+TEST_F(ControlWindow, HasEveryControlWithItsCaptionAndState) {
+    TfrmPellamMain* f = create();
+    const ControlCase cases[] = {
+        {"edtFsb", nullptr, true, true},        {"edtRatio", nullptr, true, true},
+        {"edtTotal", nullptr, true, true},      {"edtStep", "2", true, true},
+        {"edtTestSec", "30", true, true},       {"cbTuning", "Tuning", false, true},
+        {"cbWatchdog", "Watchdog", true, true}, {"Button1", "Burn", false, false},
+        {"Button2", "Test", true, true},        {"Button3", ">>", false, false},
+        {"cpustress", "CPU stress", false, true}, {"opengl", "OpenGL", true, false},
+        {"memory", "Memory access", false, true}, {"GroupBox1", "   Usage   ", true, true},
+        {"Label12", "Label12", true, true},     {"Label13", "Label12", true, true},
+        {"GroupBox2", " Orvane ", true, true},  {"cpu", "CPU Performance", false, true},
+        {"system", "System Optimize", false, true}, {"GroupBox3", " DRAM freq ", true, true},
+        {"dram1333", "1333", true, true},       {"dram1066", "1066", true, true},
+        {"Button4", "AUTO", true, true},        {"Button5", "Aging", true, true},
+        {"edtSaveback", "3", true, true},       {"edtSaveback2", "9", true, true},
+        {"edtSaveback3", "12", true, true},     {"edSafeboot", "5", true, true},
+        {"edBreak", "0", true, true},           {"gui", "gui", true, true},
+        {"Button6", "UI", true, true},          {"Button7", "UI2", true, true},
+        {"voltage", "Auto adjust voltage items", true, true}, {"thermal", "Disable Intel TM2", true, true},
+        {"warmboot", "Check warmboot", false, true}, {"Memo1", nullptr, true, true},
+        {"Memo2", "", true, true},              {"ProgressBar1", nullptr, true, true},
+        {"ProgressBar2", nullptr, true, true},
+    };
+    for (const ControlCase& c : cases) {
+        TControl* control = component<TControl>(f, c.name);
+        if (!control) continue;
+        if (c.caption) {
+            EXPECT_EQ(control->Caption(), c.caption) << c.name;
+        }
+        EXPECT_EQ(control->Enabled(), c.enabled) << c.name;
+        EXPECT_EQ(control->Visible(), c.visible) << c.name;
+    }
+    for (const char* name : {"edtFsb", "edtRatio", "edtTotal"}) EXPECT_TRUE(component<TEdit>(f, name)->ReadOnly()) << name;
+    EXPECT_EQ(f->Button3->Hint(), "Start from last wroking frequency");
+    EXPECT_EQ(f->Memo1->Width(), 305);
+    EXPECT_EQ(f->Memo1->Height(), 385);
+    EXPECT_EQ(f->cpu->Tag(), 999);
+    EXPECT_EQ(f->system->Tag(), 999);
+    EXPECT_EQ(f->Button5->Tag(), 1);
+    EXPECT_EQ(f->Button4->Font()->Name(), "Fixedsys");
+    EXPECT_EQ(f->Button4->Font()->Size(), 12);
+    EXPECT_EQ(f->Button4->Font()->Style(), TFontStyles({fsBold}));
+    EXPECT_EQ(f->Button4->Font()->Color(), clRed);
+    EXPECT_EQ(f->Button5->Font()->Name(), "Sylfaen");
+    EXPECT_EQ(f->Button5->Font()->Size(), 12);
+    EXPECT_EQ(f->Button5->Font()->Style(), TFontStyles({fsBold, fsUnderline}));
+}
+
+TEST_F(ControlWindow, UpDownsProgressBarsAndTimersStartAsSet) {
+    TfrmPellamMain* f = create();
+    struct Range {
+        TUpDown* upDown;
+        int min, max, position;
+    };
+    for (Range r : {Range{f->udStep, -100, 100, 2}, Range{f->udTestSec, 5, 30000, 30}, Range{f->udSaveback, 0, 100, 3},
+                    Range{f->udSaveback2, 0, 100, 9}, Range{f->udSaveback3, 0, 100, 12},
+                    Range{f->udSafeboot, 0, 100, 5}, Range{f->udBreak, 0, 100, 0}}) {
+        EXPECT_EQ(r.upDown->Min(), r.min) << r.upDown->Name();
+        EXPECT_EQ(r.upDown->Max(), r.max) << r.upDown->Name();
+        EXPECT_EQ(r.upDown->Position(), r.position) << r.upDown->Name();
+    }
+    EXPECT_EQ(f->ProgressBar1->Max(), 30) << "the test seconds";
+    EXPECT_TRUE(f->ProgressBar1->Smooth());
+    EXPECT_EQ(f->ProgressBar2->Max(), 60);
+    EXPECT_EQ(f->ProgressBar2->Position(), 60);
+    EXPECT_TRUE(f->ProgressBar2->Smooth());
+
+    struct Timer {
+        TTimer* timer;
+        unsigned interval;
+    };
+    for (Timer t : {Timer{f->tmrStopCalibrate, 1000}, Timer{f->tmrCalitrateProgress, 1000}, Timer{f->tmrCpuUsage, 1000},
+                    Timer{f->tmrCalibrateWatchdog, 5000}, Timer{f->tmrStartAuto, 60000},
+                    Timer{f->tmrStartCountDown, 1000}, Timer{f->tmrDirect, 200}, Timer{f->tmrIAmAlive, 10000},
+                    Timer{f->tmrDirectShowCounter, 200}, Timer{f->tmrTakeABreak, 1000}}) {
+        EXPECT_FALSE(t.timer->Enabled()) << t.timer->Name();
+        EXPECT_EQ(t.timer->Interval(), t.interval) << t.timer->Name();
+    }
+}
+
+TEST_F(ControlWindow, CreationReadsTheClockAndTheDefaultsFromTheFirmware) {
+    TfrmPellamMain* f = create();
+    const simboard::ItemDef* bclk = simboard::findItem(ITEM_BCLK);
+    EXPECT_EQ(defaultBclk, int(bclk->defaultOption));
+    EXPECT_EQ(startBclk, 40);
+    EXPECT_EQ(bclkBase, 100) << "MHz of option 0";
+    EXPECT_EQ(f->edtFsb->Text(), getOptionName(ITEM_BCLK, 40));
+    EXPECT_EQ(f->edtRatio->Text(), getOptionName(ITEM_CPU_RATIO, 13));
+    EXPECT_EQ(f->edtTotal->Text(), FloatToStr(StrToInt(getOptionName(ITEM_CPU_RATIO, 13)) *
+                                              StrToFloat(getOptionName(ITEM_BCLK, 40))));
+    const uint32_t voltages[] = {ITEM_VCORE, ITEM_VOLTAGE_2, ITEM_VOLTAGE_3, ITEM_VOLTAGE_4};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(defaultVoltageText[i], getOptionName(voltages[i], int(simboard::findItem(voltages[i])->defaultOption)));
+        EXPECT_EQ(itemOptionText(voltages[i]), getOptionName(voltages[i], int(getCurrentOption(voltages[i]))));
+    }
+    EXPECT_EQ(itemOptionText(ITEM_BCLK), getOptionName(ITEM_BCLK, 40));
+    auto lines = memoLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Default BCLK is: " + getOptionName(ITEM_BCLK, defaultBclk).str());
+    EXPECT_EQ(lines[1], "Start BCLK is: " + getOptionName(ITEM_BCLK, 40).str());
+}
+
+TEST_F(ControlWindow, ShowsOneGaugePerCpu) {
+    TfrmPellamMain* f = create();
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    EXPECT_EQ(f->cpuCount, int(info.dwNumberOfProcessors));
+    EXPECT_EQ(cpuCount, f->cpuCount);
+    TCGauge* gauges[] = {f->CGauge1, f->CGauge2, f->CGauge3, f->CGauge4, f->CGauge5,
+                         f->CGauge6, f->CGauge7, f->CGauge8, f->CGauge9};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(gauges[i]->Visible(), i < f->cpuCount) << "CGauge" << i + 1;
+        EXPECT_EQ(gauges[i]->Kind(), gkVerticalBar);
+        EXPECT_EQ(gauges[i]->Width(), i == 0 ? 73 : 41);
+        EXPECT_EQ(gauges[i]->Height(), i == 0 ? 89 : 41);
+    }
+}
+
+TEST_F(ControlWindow, LoadsTheSettingsWithoutRewritingTheFile) {
+    const std::string text =
+        "[main]\r\nSafeboot=7\r\nmode=0\r\ntuning=yes\r\nwatchdog=1\r\nthermal=0\r\ngui=1\r\nstep=-5\r\n"
+        "TestSec=0x78\r\nBreak=4\r\nlastWorkingFsb=-1\r\n";
+    testsupport::writeFile(ini, text);
+    TfrmPellamMain* f = create();
+    EXPECT_EQ(testsupport::readFile(ini), text) << "creation wrote the settings";
+    EXPECT_EQ(f->udSafeboot->Position(), 7);
+    EXPECT_TRUE(f->system->Checked());
+    EXPECT_FALSE(f->cpu->Checked());
+    EXPECT_TRUE(f->cbTuning->Checked());
+    EXPECT_FALSE(f->thermal->Checked());
+    EXPECT_TRUE(f->gui->Checked());
+    EXPECT_EQ(f->udStep->Position(), -5);
+    EXPECT_EQ(f->udTestSec->Position(), 120);
+    EXPECT_EQ(f->ProgressBar1->Max(), 120);
+    EXPECT_EQ(f->udBreak->Position(), 4);
+    EXPECT_EQ(f->lastWorkingFsb, -1);
+    EXPECT_FALSE(f->Button3->Enabled());
+    for (const std::string& line : memoLines()) EXPECT_EQ(line.find("Last working BCLK"), std::string::npos) << line;
+
+    // A change stores every setting at once; the mode of the checked radio is 2.
+    f->edtTestSec->SetText("45");
+    EXPECT_EQ(f->ProgressBar1->Max(), 45);
+    Settings s = readSettings(ini.c_str());
+    EXPECT_EQ(s.testSec, 45);
+    EXPECT_EQ(s.safeboot, 7);
+    EXPECT_EQ(s.mode, 2);
+    EXPECT_TRUE(s.tuning);
+    EXPECT_FALSE(s.thermal);
+    EXPECT_NE(testsupport::readFile(ini).find("Safeboot=7\r\n"), std::string::npos);
+    EXPECT_EQ(readLastWorkingFsb(ini.c_str()), -1);
+}
+
+TEST_F(ControlWindow, LastWorkingClockEnablesTheStartFromIt) {
+    writeLastWorkingFsb(ini.c_str(), 33);
+    TfrmPellamMain* f = create();
+    EXPECT_EQ(f->lastWorkingFsb, 33);
+    EXPECT_TRUE(f->Button3->Enabled());
+    EXPECT_TRUE(memoHas("Last working BCLK: " + getOptionName(ITEM_BCLK, 33).str() + " MHz"));
+    // Written during a run, the value does not change what this program holds.
+    f->saveLastWorkingFsb(50);
+    EXPECT_EQ(f->lastWorkingFsb, 33);
+    EXPECT_EQ(readLastWorkingFsb(ini.c_str()), 50);
+}
+
+TEST_F(ControlWindow, NoWatchdogSwitchUnchecksTheBoxAndStoresIt) {
+    TfrmPellamMain* f = create({"-NoWatchDog"});
+    EXPECT_TRUE(f->watchdogRefused);
+    EXPECT_FALSE(f->cbWatchdog->Checked());
+    EXPECT_FALSE(readSettings(ini.c_str()).watchdog);
+    f = create();
+    EXPECT_FALSE(f->watchdogRefused);
+    EXPECT_TRUE(f->cbWatchdog->Checked());
+    EXPECT_TRUE(readSettings(ini.c_str()).watchdog);
+}
+
+TEST_F(ControlWindow, AgingAndDevautoSwitches) {
+    agingMode = 0;
+    TfrmPellamMain* f = create({"x-devauto"});
+    EXPECT_EQ(f->tmrStartAuto->Interval(), 15000u);
+    EXPECT_EQ(agingMode, 0);
+    f = create({"-AGING"});
+    EXPECT_EQ(f->tmrStartAuto->Interval(), 60000u);
+    EXPECT_EQ(agingMode, 1);
+    agingMode = 0;
+}
+
+TEST_F(ControlWindow, MemoryFrequencyFollowsTheFirmwareAndIsStored) {
+    setOptions({{ITEM_DRAM_FREQ, 3}});
+    TfrmPellamMain* f = create();
+    EXPECT_TRUE(f->dram1333->Checked());
+    EXPECT_FALSE(f->dram1066->Checked());
+    EXPECT_NE(GetFileAttributesA(ini.c_str()), INVALID_FILE_ATTRIBUTES) << "the change was stored";
+
+    setOptions({{ITEM_DRAM_FREQ, 2}});
+    f = create();
+    EXPECT_TRUE(f->dram1066->Checked());
+}
+
+TEST_F(ControlWindow, ModeRadiosEnableTheMemoryFrequencies) {
+    TfrmPellamMain* f = create();
+    f->system->SetChecked(true);
+    EXPECT_FALSE(f->dram1333->Enabled());
+    EXPECT_FALSE(f->dram1066->Enabled());
+    EXPECT_EQ(readSettings(ini.c_str()).mode, 2);
+    f->cpu->SetChecked(true);
+    EXPECT_TRUE(f->dram1333->Enabled());
+    EXPECT_TRUE(f->dram1066->Enabled());
+    EXPECT_EQ(readSettings(ini.c_str()).mode, 1);
+}
+
+TEST_F(ControlWindow, TotalFollowsTheClockAndRatio) {
+    TfrmPellamMain* f = create();
+    f->edtRatio->SetText("20");
+    f->edtFsb->SetText("133.5");
+    EXPECT_EQ(f->edtTotal->Text(), FloatToStr(2670));
+    f->edtFsb->SetText("");
+    EXPECT_EQ(f->edtTotal->Text(), FloatToStr(2670)) << "an empty text leaves the total";
+}
+
+TEST_F(ControlWindow, LinesFromOtherThreadsReachTheMemoInOrder) {
+    TfrmPellamMain* f = create();
+    std::thread([] {
+        clearLog();
+        for (int i = 0; i < 20; ++i) addLog(AnsiString("line " + std::to_string(i)));
+    }).join();
+    Application->ProcessMessages();
+    ASSERT_EQ(f->Memo1->Lines()->Count(), 20);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(f->Memo1->Lines()->Strings(i), AnsiString("line " + std::to_string(i)));
+}
+
+TEST_F(ControlWindow, StartFromLastAsksFirst) {
+    writeLastWorkingFsb(ini.c_str(), 33);
+    TfrmPellamMain* f = create();
+    const std::string question = "Test will start from " + getOptionName(ITEM_BCLK, 33).str() + " MHz.\nOK??";
+    {
+        DialogWatcher boxes("pellamProto V4.02", IDNO);
+        f->Button3Click(f->Button3);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{question});
+    }
+    EXPECT_FALSE(f->startFromLast);
+    EXPECT_TRUE(f->Button3->Enabled());
+    {
+        DialogWatcher boxes("pellamProto V4.02", IDYES);
+        f->Button3Click(f->Button3);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{question});
+    }
+    EXPECT_TRUE(f->startFromLast);
+    EXPECT_FALSE(f->Button3->Enabled());
+}
+
+TEST_F(ControlWindow, ShowStepMakesTheWindowTopmostWithoutATaskbarButton) {
+    TfrmPellamMain* f = create();
+    f->Show();
+    f->tmrDirectShowCounter->SetEnabled(true);
+    DWORD start = GetTickCount();
+    while (f->tmrDirectShowCounter->Enabled() && GetTickCount() - start < 5000) Application->HandleMessage();
+    EXPECT_FALSE(f->tmrDirectShowCounter->Enabled());
+    EXPECT_TRUE(GetWindowLongA(f->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_FALSE(IsWindowVisible(Application->Handle()));
+}
+
+}  // namespace

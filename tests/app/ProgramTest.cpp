@@ -1,0 +1,159 @@
+// Runs the simulated program, PellamSim.exe, as the user would start it.
+#include "DialogWatcher.h"
+#include "firmware/ItemCatalog.h"
+#include "sim/SimBoard.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const char* const kRealTimeText =
+    "Pellam cannot launch when IXTU is enabled.\n"
+    "Please restart your system, set the \"IXTU Realtime Support\" BIOS item to [Disable], and launch Pellam again.";
+
+class ProgramRun : public testing::Test {
+protected:
+    void SetUp() override { setRealTime(0, 0); }
+
+    void setRealTime(uint32_t a, uint32_t b) {
+        simboard::updateBoard(
+            board,
+            [&](simboard::Board& bd) {
+                return bd.setOption(ITEM_IXTU_A, a, simboard::kApply) && bd.setOption(ITEM_IXTU_B, b, simboard::kApply);
+            },
+            true);
+    }
+
+    testsupport::ProcessResult run(const std::string& program, const std::string& args, DWORD timeoutMs = 60000) {
+        return testsupport::runProcess("\"" + program + "\" " + args, timeoutMs, {{"PELLAM_BOARD", board}});
+    }
+
+    testsupport::TempDir dir;
+    std::string board = dir.file("board.ini");
+    std::string program = testsupport::binDir() + "sim\\PellamSim.exe";
+};
+
+TEST_F(ProgramRun, WithoutAModeSwitchEndsWithExitCode1) {
+    for (const char* args : {"", "-aging -contauto", "-nowatchdog"}) {
+        DialogWatcher boxes("PellamSim", IDOK);
+        testsupport::ProcessResult r = run(program, args);
+        EXPECT_FALSE(r.timedOut) << args;
+        EXPECT_EQ(r.exitCode, 1u) << args;
+        EXPECT_TRUE(boxes.texts().empty()) << args;
+    }
+}
+
+struct RealTimeCase {
+    uint32_t a, b;
+    const char* args;
+    bool refused;
+    DWORD exitCode;
+};
+
+class RealTimeStart : public ProgramRun, public testing::WithParamInterface<RealTimeCase> {};
+
+TEST_P(RealTimeStart, RefusalShowsItsMessageAndEndsWith0) {
+    const RealTimeCase& c = GetParam();
+    setRealTime(c.a, c.b);
+    DialogWatcher boxes("Pellam", IDOK);
+    testsupport::ProcessResult r = run(program, c.args);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    if (c.refused)
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{kRealTimeText});
+    else
+        EXPECT_TRUE(boxes.texts().empty());
+}
+
+// Without a mode switch an accepted start ends with 1 before any window; a refused
+// one shows its message first, whatever the switches.
+INSTANTIATE_TEST_SUITE_P(Cases, RealTimeStart,
+                         testing::Values(RealTimeCase{4, 4, "", true, 0},
+                                         RealTimeCase{7, 5, "-swdebug", true, 0},
+                                         RealTimeCase{4, 0, "", false, 1},
+                                         RealTimeCase{0, 4, "", false, 1},
+                                         RealTimeCase{3, 4, "", false, 1}));
+
+// Waits for the control window of another process, notes whether it is shown, and
+// closes it.
+class ControlWindowCloser {
+public:
+    ControlWindowCloser() : thread_([this] { run(); }) {}
+    ~ControlWindowCloser() { thread_.join(); }
+    bool found() const { return found_; }
+    bool visible() const { return visible_; }
+
+private:
+    void run() {
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 30000) {
+            if (HWND w = find()) {
+                found_ = true;
+                Sleep(1500);  // the show step runs 200 ms after the start
+                visible_ = IsWindowVisible(w) != FALSE;
+                PostMessageA(w, WM_CLOSE, 0, 0);
+                return;
+            }
+            Sleep(50);
+        }
+    }
+    static HWND find() {
+        HWND w = nullptr;
+        while ((w = FindWindowExA(nullptr, w, "TfrmPellamMain", nullptr))) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid != GetCurrentProcessId()) return w;
+        }
+        return nullptr;
+    }
+    std::atomic<bool> found_{false}, visible_{false};
+    std::thread thread_;
+};
+
+TEST_F(ProgramRun, ControlWindowIsShownOnlyWithoutCloseByStop) {
+    struct Case {
+        const char* args;
+        bool visible;
+    };
+    for (Case c : {Case{"-swdebug", true}, Case{"-closebystop -swdebug", true}, Case{"-closebystop", false},
+                   Case{"-DIRECT", false}}) {
+        testsupport::ProcessResult r;
+        {
+            ControlWindowCloser closer;
+            r = run(program, c.args);
+            EXPECT_TRUE(closer.found()) << c.args;
+            EXPECT_EQ(closer.visible(), c.visible) << c.args;
+        }
+        EXPECT_FALSE(r.timedOut) << c.args;
+        EXPECT_EQ(r.exitCode, 0u) << c.args;
+    }
+}
+
+TEST_F(ProgramRun, MissingLibrariesAreReportedAndEndTheProgram) {
+    std::string copy = dir.file("PellamSim.exe");
+    ASSERT_TRUE(CopyFileA(program.c_str(), copy.c_str(), FALSE));
+    {
+        DialogWatcher boxes("PellamSim", IDOK);
+        testsupport::ProcessResult r = run(copy, "-swdebug");
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0u);
+        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Load Loadmon.dll failed !",
+                                                            "Open IO library faile..please install io driver first.."}));
+    }
+    // With the CPU-load library beside it only the register library is missing.
+    std::string loadmon = testsupport::binDir() + "sim\\Loadmon.dll";
+    ASSERT_TRUE(CopyFileA(loadmon.c_str(), dir.file("Loadmon.dll").c_str(), FALSE));
+    {
+        DialogWatcher boxes("PellamSim", IDOK);
+        testsupport::ProcessResult r = run(copy, "-swdebug");
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0u);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Open IO library faile..please install io driver first.."});
+    }
+}
+
+}  // namespace
