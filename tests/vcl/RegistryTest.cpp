@@ -144,6 +144,8 @@ TEST_F(RegistryTest, WriteWithoutAccessRaisesNamingTheValue) {
         << message;  // with the system's text
     EXPECT_THROW(reg.WriteString("BootExecute", ""), ERegistryException);
     EXPECT_FALSE(reg.ValueExists("CrashDumpEnabled"));
+    reg.CloseKey();  // a key that could not be opened: the write raises too
+    EXPECT_THROW(reg.WriteInteger("CrashDumpEnabled", 0), ERegistryException);
 }
 
 TEST_F(RegistryTest, DeleteValue) {
