@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ProgramRun, WithoutAModeSwitchEndsWithExitCode1) {
     for (const char* args : {"", "-aging -contauto", "-nowatchdog"}) {
-        DialogWatcher boxes("PellamSim", IDOK);
+        DialogWatcher boxes("Pellam", IDOK);
         testsupport::ProcessResult r = run(program, args);
         EXPECT_FALSE(r.timedOut) << args;
         EXPECT_EQ(r.exitCode, 1u) << args;
@@ -137,7 +137,7 @@ TEST_F(ProgramRun, MissingLibrariesAreReportedAndEndTheProgram) {
     std::string copy = dir.file("PellamSim.exe");
     ASSERT_TRUE(CopyFileA(program.c_str(), copy.c_str(), FALSE));
     {
-        DialogWatcher boxes("PellamSim", IDOK);
+        DialogWatcher boxes("Pellam", IDOK);
         testsupport::ProcessResult r = run(copy, "-swdebug");
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0u);
@@ -148,7 +148,7 @@ TEST_F(ProgramRun, MissingLibrariesAreReportedAndEndTheProgram) {
     std::string loadmon = testsupport::binDir() + "sim\\Loadmon.dll";
     ASSERT_TRUE(CopyFileA(loadmon.c_str(), dir.file("Loadmon.dll").c_str(), FALSE));
     {
-        DialogWatcher boxes("PellamSim", IDOK);
+        DialogWatcher boxes("Pellam", IDOK);
         testsupport::ProcessResult r = run(copy, "-swdebug");
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0u);
