@@ -234,7 +234,9 @@ public:
 
     // Runs `method` on the main thread and returns when it has run; an exception it
     // raises is raised again here. On the main thread it runs at once. Once cancelled
-    // (this object or the calling TThread) it returns without running.
+    // (this object or the calling TThread) it returns without running; a call that the
+    // main thread is already running when the cancel comes finishes there after this
+    // returned, so what it uses must not live on the caller's stack.
     void Synchronize(TThreadMethod method);
     // The same for any call, cancelled only through the calling TThread.
     static void Synchronize(const std::function<void()>& call);
