@@ -133,12 +133,24 @@ TEST_F(ProgramRun, ControlWindowIsShownOnlyWithoutCloseByStop) {
     }
 }
 
+// Libraries come from the program's folder only: the copies in the current folder
+// and on PATH are not taken.
 TEST_F(ProgramRun, MissingLibrariesAreReportedAndEndTheProgram) {
     std::string copy = dir.file("PellamSim.exe");
     ASSERT_TRUE(CopyFileA(program.c_str(), copy.c_str(), FALSE));
+    std::string libraries = testsupport::binDir() + "sim";
+    char oldDir[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, oldDir);
+    ASSERT_TRUE(SetCurrentDirectoryA(libraries.c_str()));
+    char path[32767];
+    path[GetEnvironmentVariableA("PATH", path, sizeof path)] = 0;
+    auto runCopy = [&] {
+        return testsupport::runProcess("\"" + copy + "\" -swdebug", 60000,
+                                       {{"PELLAM_BOARD", board}, {"PATH", libraries + ";" + path}});
+    };
     {
         DialogWatcher boxes("Pellam", IDOK);
-        testsupport::ProcessResult r = run(copy, "-swdebug");
+        testsupport::ProcessResult r = runCopy();
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0u);
         EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Load Loadmon.dll failed !",
@@ -149,10 +161,29 @@ TEST_F(ProgramRun, MissingLibrariesAreReportedAndEndTheProgram) {
     ASSERT_TRUE(CopyFileA(loadmon.c_str(), dir.file("Loadmon.dll").c_str(), FALSE));
     {
         DialogWatcher boxes("Pellam", IDOK);
-        testsupport::ProcessResult r = run(copy, "-swdebug");
+        testsupport::ProcessResult r = runCopy();
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0u);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Open IO library faile..please install io driver first.."});
+    }
+    SetCurrentDirectoryA(oldDir);
+}
+
+TEST(ProgramManifest, AsksForAdministratorRightsAndNamesTheSupportedSystems) {
+    for (const char* name : {"Pellam.exe", "sim\\PellamSim.exe"}) {
+        std::string exe = testsupport::binDir() + name;
+        HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(module, nullptr) << exe;
+        HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+        ASSERT_NE(resource, nullptr) << exe;
+        std::string manifest(static_cast<const char*>(LockResource(LoadResource(module, resource))),
+                             SizeofResource(module, resource));
+        EXPECT_NE(manifest.find("level=\"requireAdministrator\""), std::string::npos);
+        for (const char* os : {"{e2011457-1546-43c5-a5fe-008deee3d3f0}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+                               "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+                               "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+            EXPECT_NE(manifest.find(os), std::string::npos) << os;
+        FreeLibrary(module);
     }
 }
 
