@@ -38,12 +38,16 @@ protected:
 };
 
 TEST_F(ProgramRun, WithoutAModeSwitchEndsWithExitCode1) {
-    for (const char* args : {"", "-aging -contauto", "-nowatchdog"}) {
-        DialogWatcher boxes("Pellam", IDOK);
-        testsupport::ProcessResult r = run(program, args);
-        EXPECT_FALSE(r.timedOut) << args;
-        EXPECT_EQ(r.exitCode, 1u) << args;
-        EXPECT_TRUE(boxes.texts().empty()) << args;
+    // Pellam.exe finds no driver device here: the real-time check is skipped.
+    std::string real = testsupport::binDir() + "Pellam.exe";
+    for (const std::string& exe : {program, real}) {
+        for (const char* args : {"", "-aging -contauto", "-nowatchdog"}) {
+            DialogWatcher boxes("Pellam", IDOK);
+            testsupport::ProcessResult r = run(exe, args);
+            EXPECT_FALSE(r.timedOut) << exe << " " << args;
+            EXPECT_EQ(r.exitCode, 1u) << exe << " " << args;
+            EXPECT_TRUE(boxes.texts().empty()) << exe << " " << args;
+        }
     }
 }
 
