@@ -138,11 +138,29 @@ TEST_F(ControlsTest, UpDownAndItsEditStayInStep) {
     EXPECT_EQ(ud->Position(), 5);
     EXPECT_EQ(edit->Text(), "5");
 
-    // The arrow key steps the position and the text.
-    SendMessageA(edit->Handle(), WM_KEYDOWN, VK_UP, 0);
-    SendMessageA(edit->Handle(), WM_KEYUP, VK_UP, 0);
+    // The arrow key steps the position and the text, unless OnChanging refuses.
+    struct Arrows : TObject {
+        bool allow = true;
+        std::vector<TUDBtnType> clicks;
+        void Changing(TObject*, bool& allowChange) { allowChange = allow; }
+        void Clicked(TObject*, TUDBtnType button) { clicks.push_back(button); }
+    } arrows;
+    ud->OnChanging = Bind(&arrows, &Arrows::Changing);
+    ud->OnClick = Bind(&arrows, &Arrows::Clicked);
+    auto press = [&](WPARAM key) {
+        SendMessageA(edit->Handle(), WM_KEYDOWN, key, 0);
+        SendMessageA(edit->Handle(), WM_KEYUP, key, 0);
+    };
+    press(VK_UP);
     EXPECT_EQ(ud->Position(), 6);
     EXPECT_EQ(edit->Text(), "6");
+    arrows.allow = false;
+    press(VK_UP);
+    EXPECT_EQ(ud->Position(), 6);
+    arrows.allow = true;
+    press(VK_DOWN);
+    EXPECT_EQ(ud->Position(), 5);
+    EXPECT_THAT(arrows.clicks, ElementsAre(btNext, btPrev));
 }
 
 TEST_F(ControlsTest, UpDownPositionReadsBackThroughThousandsSeparators) {
