@@ -332,6 +332,25 @@ TEST_F(ControlWindow, TotalFollowsTheClockAndRatio) {
     EXPECT_EQ(f->edtTotal->Text(), FloatToStr(2670)) << "an empty text leaves the total";
 }
 
+// Records the exceptions that reach the application's exception display.
+struct ExceptionRecorder : TObject {
+    std::vector<std::string> messages;
+    void record(TObject*, Exception& e) { messages.push_back(e.Message().str()); }
+};
+
+TEST_F(ControlWindow, UnwritableSettingsReportTheErrorAndKeepTheUsersChange) {
+    ASSERT_TRUE(CreateDirectoryA(ini.c_str(), nullptr)) << "a folder in place of the settings file";
+    TfrmPellamMain* f = create();
+    ExceptionRecorder recorder;
+    Application->OnException = Bind(&recorder, &ExceptionRecorder::record);
+    SendMessageA(f->gui->Handle(), BM_CLICK, 0, 0);
+    Application->OnException = {};
+    RemoveDirectoryA(ini.c_str());
+    EXPECT_TRUE(f->gui->Checked());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_FALSE(recorder.messages[0].empty());
+}
+
 TEST_F(ControlWindow, LinesFromOtherThreadsReachTheMemoInOrder) {
     TfrmPellamMain* f = create();
     std::thread([] {
