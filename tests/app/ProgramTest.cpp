@@ -3,6 +3,7 @@
 #include "firmware/ItemCatalog.h"
 #include "sim/SimBoard.h"
 #include "support/TestSupport.h"
+#include "vcl/Handle.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RealTimeStart,
                                          RealTimeCase{0, 4, "", false, 1},
                                          RealTimeCase{3, 4, "", false, 1}));
 
-// Waits for the control window of another process, notes whether it is shown, and
-// closes it.
+// Waits for the control window of PellamSim.exe (other test programs may show one
+// of their own meanwhile), notes whether it comes up shown, and closes it.
 class ControlWindowCloser {
 public:
     ControlWindowCloser() : thread_([this] { run(); }) {}
@@ -97,8 +98,9 @@ private:
         while (GetTickCount() - start < 30000) {
             if (HWND w = find()) {
                 found_ = true;
-                Sleep(1500);  // the show step runs 200 ms after the start
-                visible_ = IsWindowVisible(w) != FALSE;
+                // The window exists during its creation; it is shown once the message loop starts.
+                DWORD shown = GetTickCount();
+                while (!(visible_ = IsWindowVisible(w) != FALSE) && GetTickCount() - shown < 8000) Sleep(50);
                 PostMessageA(w, WM_CLOSE, 0, 0);
                 return;
             }
@@ -110,7 +112,12 @@ private:
         while ((w = FindWindowExA(nullptr, w, "TfrmPellamMain", nullptr))) {
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
-            if (pid != GetCurrentProcessId()) return w;
+            vcl::unique_handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+            char image[MAX_PATH] = {};
+            DWORD size = MAX_PATH;
+            if (process && QueryFullProcessImageNameA(process.get(), 0, image, &size) &&
+                std::string(image).find("PellamSim.exe") != std::string::npos)
+                return w;
         }
         return nullptr;
     }
