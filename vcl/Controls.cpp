@@ -441,6 +441,13 @@ void TWinControl::SetColor(TColor color) {
     TControl::SetColor(color);
 }
 
+void TWinControl::EraseBackground(TMessage& message) {
+    RECT r;
+    GetClientRect(Handle(), &r);
+    FillRect(reinterpret_cast<HDC>(message.WParam), &r, BrushHandle());
+    message.Result = 1;
+}
+
 HBRUSH TWinControl::BrushHandle() {
     if (!brush_) brush_.reset(CreateSolidBrush(ColorToRGB(Color())));
     return brush_.get();

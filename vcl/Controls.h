@@ -196,6 +196,8 @@ protected:
     virtual void WndProc(TMessage& message);
     virtual void Dispatch(TMessage& message);
     virtual void DefaultHandler(TMessage& message);
+    // Answers WM_ERASEBKGND by filling the client area with the control's colour.
+    void EraseBackground(TMessage& message);
     void FontChanged() override;
     void HintChanged() override;
     void DestroyHandle();

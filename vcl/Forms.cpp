@@ -89,13 +89,9 @@ void TForm::Dispatch(TMessage& message) {
     case CM_RELEASE:
         delete this;
         return;
-    case WM_ERASEBKGND: {
-        RECT r;
-        GetClientRect(Handle(), &r);
-        FillRect(reinterpret_cast<HDC>(message.WParam), &r, BrushHandle());
-        message.Result = 1;
+    case WM_ERASEBKGND:
+        EraseBackground(message);
         return;
-    }
     default:
         TWinControl::Dispatch(message);
     }

@@ -82,6 +82,13 @@ void TGroupBox::CreateParams(TCreateParams& params) {
     params.Style |= BS_GROUPBOX | WS_CLIPCHILDREN;
 }
 
+void TGroupBox::Dispatch(TMessage& message) {
+    if (message.Msg == WM_ERASEBKGND)
+        EraseBackground(message);
+    else
+        TWinControl::Dispatch(message);
+}
+
 // ---- TLabel ----
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetBoundsFields(0, 0, 65, 13); }

@@ -75,6 +75,8 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    // The button class leaves a group box's background unpainted.
+    void Dispatch(TMessage& message) override;
 };
 
 // A text drawn by its parent; by default it sizes itself to its text (AutoSize) and

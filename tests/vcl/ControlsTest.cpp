@@ -294,6 +294,16 @@ COLORREF pixelOf(HWND window, int x, int y) {
     return GetPixel(dc.get(), x, y);
 }
 
+TEST_F(ControlsTest, GroupBoxPaintsItsInsideInItsColour) {
+    auto* group = add<TGroupBox>("group");
+    group->SetBounds(10, 10, 200, 150);
+    group->SetColor(clWhite);
+    form->Show();
+    UpdateWindow(form->Handle());
+    pumpUntil([] { return false; }, 200);
+    EXPECT_EQ(pixelOf(group->Handle(), 100, 80), RGB(255, 255, 255));
+}
+
 TEST_F(ControlsTest, VerticalGaugeFillsFromTheBottom) {
     auto* group = add<TGroupBox>("group");
     group->SetBounds(10, 10, 200, 150);
