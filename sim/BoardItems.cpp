@@ -51,7 +51,7 @@ ItemDef list(uint32_t id, const char* method, const char* catalogName, const cha
 // A socket-1366 board with a 133 MHz base clock and a x20 processor (2,660 MHz).
 std::vector<ItemDef> makeItems() {
     std::vector<ItemDef> items = {
-        item(ITEM_TURBO, "TURB", "", "Intel Turbo Boost", 1),
+        item(ITEM_TURBO, "TURB", "", "CPU Turbo Mode", 1),
         numeric(ITEM_IXTU_A, "IXTA", "ITEM_IXTU_A", "IXTU Realtime Support", 0, 0, 1, 8),
         numeric(ITEM_IXTU_B, "IXTB", "ITEM_IXTU_B", "IXTU Realtime Mode", 0, 0, 1, 8),
 
