@@ -1,5 +1,7 @@
 #include "app/LibraryLoader.h"
 
+#include "app/ProgramFiles.h"
+
 #include <cstring>
 #include <string>
 
@@ -7,10 +9,17 @@ namespace {
 
 constexpr DWORD kSafeSearch = LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
 
-// Restricts the default search of the process once, before the first load.
-void restrictLibrarySearch() {
-    static const bool restricted = SetDefaultDllDirectories(kSafeSearch) != FALSE;
-    (void)restricted;
+// Restricts the default search of the process once, before the first load. The
+// call is looked up at run time: Windows XP and Vista do not have it, and an
+// import would keep the program from starting there.
+bool restrictLibrarySearch() {
+    static const bool restricted = [] {
+        using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+        auto set = libraryFunction<SetDefaultDllDirectoriesFn>(GetModuleHandleA("kernel32.dll"),
+                                                               "SetDefaultDllDirectories");
+        return set && set(kSafeSearch);
+    }();
+    return restricted;
 }
 
 // A full path too long for the ANSI call, in the extended-length form.
@@ -32,7 +41,13 @@ bool isLongDrivePath(const char* name) {
 }  // namespace
 
 HMODULE loadProgramLibrary(const char* name) {
-    restrictLibrarySearch();
+    if (!restrictLibrarySearch()) {
+        // Without the restricted search a bare name is loaded by its full path in
+        // the program's folder, so the search order never comes into play.
+        const bool bare = std::strpbrk(name, "\\/:") == nullptr;
+        const AnsiString path = bare ? programFolder() + name : AnsiString(name);
+        return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
     if (isLongDrivePath(name)) return loadLongPath(name);
     return LoadLibraryExA(name, nullptr, kSafeSearch);
 }
