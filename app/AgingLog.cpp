@@ -19,8 +19,9 @@ std::mutex& logLock() {
 }  // namespace
 
 bool appendLogLine(const AnsiString& path, const SYSTEMTIME& time, const AnsiString& text) {
-    // Text mode: "\n" reaches the disk as CR LF.
-    unique_file file(std::fopen(path.c_str(), "a"));
+    // Text mode: "\n" reaches the disk as CR LF. "N": a child process started
+    // meanwhile does not inherit the file.
+    unique_file file(std::fopen(path.c_str(), "aN"));
     if (!file) return false;
     std::fprintf(file.get(), "%02u-%02u %02u:%02u:%02u - %s\n", time.wMonth, time.wDay, time.wHour,
                  time.wMinute, time.wSecond, text.c_str());
