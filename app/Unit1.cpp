@@ -7,6 +7,7 @@
 #include "firmware/AcpiDriver.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
+#include "firmware/SaveApply.h"
 #include "vcl/Dialogs.h"
 
 TfrmPellamMain* frmPellamMain = nullptr;
@@ -53,9 +54,11 @@ void TfrmPellamMain::FormCreate(TObject*) {
     edtRatio->SetText(currentOptionText(ITEM_CPU_RATIO));
     setTotal();
 
-    // Texts of the items the screens show.
-    for (uint32_t id : {ITEM_VCORE, ITEM_VOLTAGE_2, ITEM_VOLTAGE_3, ITEM_BCLK, ITEM_CPU_RATIO, ITEM_VOLTAGE_4})
+    // Not stored in this run yet; texts of the items the screens show.
+    for (uint32_t id : {ITEM_VCORE, ITEM_VOLTAGE_2, ITEM_VOLTAGE_3, ITEM_BCLK, ITEM_CPU_RATIO, ITEM_VOLTAGE_4}) {
+        clearItemNotSaveVoltageCmos(id);
         cacheItemText(id);
+    }
 
     // Base-clock values.
     defaultBclk = defaultOption(ITEM_BCLK);

@@ -186,16 +186,18 @@ uint32_t getCurrentOption(uint32_t itemId) {
     return value;
 }
 
+tagNEWCOMMONDATA itemRecord(uint32_t itemId) {
+    if (std::optional<tagNEWCOMMONDATA> record = itemInfoCache.find(itemId)) return *record;
+    tagNEWCOMMONDATA fresh{};
+    getItemInfo(itemId, &fresh);
+    return itemInfoCache.insert(itemId, fresh);
+}
+
 AnsiString getOptionName(uint32_t itemId, int option) {
-    std::optional<tagNEWCOMMONDATA> record = itemInfoCache.find(itemId);
-    if (!record) {
-        tagNEWCOMMONDATA fresh{};
-        getItemInfo(itemId, &fresh);
-        record = itemInfoCache.insert(itemId, fresh);
-    }
-    if (option < 0 || static_cast<uint32_t>(option) >= record->dwOptionCount) {
+    const tagNEWCOMMONDATA record = itemRecord(itemId);
+    if (option < 0 || static_cast<uint32_t>(option) >= record.dwOptionCount) {
         addLog(" ** " + AnsiString().sprintf("Wrong option number(%d) of item(0x%.8x)[%.30s]", option, itemId,
-                                             record->szItemName));
+                                             record.szItemName));
         return IntToStr(option);
     }
     std::optional<OptionSlots> slots = optionNameCache.find(itemId);

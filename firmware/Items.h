@@ -54,6 +54,10 @@ int getOptionNames(uint32_t itemId, char* slots, uint32_t capacity);
 // 1 and `text` untouched for a kind without numeric options.
 int formatOptionValue(uint32_t itemId, float value, char* text, int exponent);
 
+// The item's record from the record cache, read by getItemInfo on first use
+// (zeroed fields for an item that is not found).
+tagNEWCOMMONDATA itemRecord(uint32_t itemId);
+
 // The item's current option by "GITM"; 0 when it cannot be read.
 uint32_t getCurrentOption(uint32_t itemId);
 

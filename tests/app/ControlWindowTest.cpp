@@ -6,6 +6,7 @@
 #include "firmware/AcpiDriver.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
+#include "firmware/SaveApply.h"
 #include "sim/SimBoard.h"
 #include "support/TestSupport.h"
 
@@ -213,6 +214,22 @@ TEST_F(ControlWindow, CreationReadsTheClockAndTheDefaultsFromTheFirmware) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Default BCLK is: " + getOptionName(ITEM_BCLK, defaultBclk).str());
     EXPECT_EQ(lines[1], "Start BCLK is: " + getOptionName(ITEM_BCLK, 40).str());
+}
+
+TEST_F(ControlWindow, CreationMakesTheClockAndVoltageItemsEligibleForStoringAgain) {
+    const uint32_t cleared[] = {ITEM_VCORE, ITEM_VOLTAGE_2, ITEM_VOLTAGE_3, ITEM_BCLK, ITEM_CPU_RATIO, ITEM_VOLTAGE_4};
+    constexpr uint32_t otherItem = 0x03820033;  // a voltage of the board the program does not name
+    TuningList list{};
+    size_t n = 0;
+    for (uint32_t id : cleared) list.pairs[n++] = {id, getCurrentOption(id)};
+    list.pairs[n++] = {otherItem, 0};
+    list.pairs[n] = {kTuningListEnd, 0};
+    SaveTuning(list, false, false);
+    for (size_t i = 0; i < n; ++i) ASSERT_TRUE(itemNotSaveVoltageCmos(list.pairs[i].itemId));
+
+    create();
+    for (uint32_t id : cleared) EXPECT_FALSE(itemNotSaveVoltageCmos(id)) << std::hex << id;
+    EXPECT_TRUE(itemNotSaveVoltageCmos(otherItem));
 }
 
 TEST_F(ControlWindow, ShowsOneGaugePerCpu) {

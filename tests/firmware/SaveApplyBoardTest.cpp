@@ -1,0 +1,254 @@
+// Saving and applying options and tuning lists against the simulated board: the
+// memo lines, the program log lines and the board's stored and applied values.
+#include "GuardedBuffer.h"
+#include "app/MemoLog.h"
+#include "app/ProgramFiles.h"
+#include "firmware/AcpiDriver.h"
+#include "firmware/ItemCatalog.h"
+#include "firmware/Items.h"
+#include "firmware/SaveApply.h"
+#include "sim/SimBoard.h"
+#include "support/TestSupport.h"
+#include "vcl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Options = std::vector<std::pair<uint32_t, uint32_t>>;  // item id, option
+
+constexpr uint32_t ITEM_PLL_VOLTAGE = 0x03820033;  // a board item the program does not name
+
+std::string local(std::string text) {
+    for (char& c : text)
+        if (c == '.') c = DecimalSeparator();
+    return text;
+}
+
+// "<name>(0x<id>), value: <text>(<option>h)" of a board item, its option in range.
+std::string valueText(uint32_t id, uint32_t option) {
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer, "%s(0x%.8x), value: %s(%xh)", simboard::findItem(id)->name.c_str(), id,
+                  getOptionName(id, static_cast<int>(option)).c_str(), option);
+    return buffer;
+}
+
+TuningList makeList(const Options& pairs) {
+    TuningList list{};
+    size_t i = 0;
+    for (auto [id, option] : pairs) list.pairs[i++] = {id, option};
+    list.pairs[i] = {kTuningListEnd, 0};
+    return list;
+}
+
+// A fresh reference board, an empty program log and the memo lines caught for each test.
+class SaveApplyOnBoard : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new testsupport::TempDir();
+        SetEnvironmentVariableA("PELLAM_BOARD", dir_->file("board.ini").c_str());
+        createSioMutex();
+    }
+    static void TearDownTestSuite() {
+        SetEnvironmentVariableA("PELLAM_BOARD", nullptr);
+        delete dir_;
+    }
+
+    void SetUp() override {
+        simboard::saveBoard(simboard::boardPath(), simboard::Board::reference());
+        ASSERT_TRUE(openAcpiDevice());
+        for (const simboard::ItemDef& d : simboard::boardItems()) clearItemNotSaveVoltageCmos(d.id);
+        DeleteFileA(logPath_.c_str());
+        previousSink_ = setMemoSink({[this](const AnsiString& line) { memo_.push_back(line.str()); }, {}});
+    }
+    void TearDown() override { setMemoSink(previousSink_); }
+
+    // The program log's lines without their "MM-DD HH:NN:SS - " time.
+    Lines logLines() const {
+        Lines lines;
+        const std::string text = testsupport::readFile(logPath_);
+        for (size_t at = 0, end; at < text.size(); at = end + 2) {
+            end = text.find("\r\n", at);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(at, end - at);
+            EXPECT_EQ(line.substr(14, 3), " - ") << line;
+            lines.push_back(line.substr(17));
+        }
+        return lines;
+    }
+    void forget() {
+        memo_.clear();
+        DeleteFileA(logPath_.c_str());
+    }
+
+    static simboard::ItemValues values(uint32_t id) { return simboard::loadBoard(simboard::boardPath()).values(id); }
+    static void apply(const Options& options) {
+        simboard::updateBoard(simboard::boardPath(), [&](simboard::Board& b) {
+            for (auto [id, option] : options)
+                if (!b.setOption(id, option, simboard::kApply)) return false;
+            return true;
+        });
+    }
+
+    static testsupport::TempDir* dir_;
+    std::string logPath_ = programFileName(".aging.log").str();
+    Lines memo_;
+    MemoSink previousSink_;
+};
+
+testsupport::TempDir* SaveApplyOnBoard::dir_ = nullptr;
+
+TEST_F(SaveApplyOnBoard, LinesCarryTheNameTheIdInEightDigitsTheTextAndTheOptionInHex) {
+    EXPECT_TRUE(saveOption(ITEM_BCLK, 0x21));
+    const std::string save = local("### Save BCLK Frequency(0x03010011), value: 133.00(21h)");
+    EXPECT_EQ(memo_, Lines({save}));
+    EXPECT_EQ(logLines(), Lines({save}));
+    EXPECT_EQ(values(ITEM_BCLK).stored, 0x21u);
+
+    forget();
+    EXPECT_TRUE(applyOption(ITEM_IXTU_A, 1));
+    EXPECT_EQ(memo_, Lines({"Apply IXTU Realtime Support(0x00060008), value: 1(1h)"}));
+    EXPECT_EQ(logLines(), Lines({"### Apply IXTU Realtime Support(0x00060008), value: 1(1h)"}));
+    EXPECT_EQ(values(ITEM_IXTU_A).applied, 1u);
+    EXPECT_EQ(values(ITEM_IXTU_A).stored, 0u);
+}
+
+// The board takes 255 as "off" although the item has fewer options: each line
+// looks the text up by itself, so the memo gets the out-of-range line twice.
+TEST_F(SaveApplyOnBoard, SafeBootOffIsLoggedAsANumberAndStillSent) {
+    const simboard::ItemDef* safeboot = simboard::findItem(ITEM_SAFEBOOT);
+    ASSERT_LT(simboard::optionCount(*safeboot), 256u);
+    ASSERT_EQ(safeboot->offValue, 255u);
+
+    EXPECT_TRUE(saveOption(ITEM_SAFEBOOT, 255));
+    const std::string wrong = " ** Wrong option number(255) of item(0x03010017)[Safe Boot BCLK Margin]";
+    const std::string save = "### Save Safe Boot BCLK Margin(0x03010017), value: 255(ffh)";
+    EXPECT_EQ(memo_, Lines({wrong, save, wrong}));
+    EXPECT_EQ(logLines(), Lines({save}));
+    EXPECT_EQ(values(ITEM_SAFEBOOT).stored, 255u);
+}
+
+TEST_F(SaveApplyOnBoard, EmptyListLogsAndWritesNothing) {
+    const TuningList list = makeList({});
+    const uint64_t requests = simboard::requestCount();
+    SaveTuning(list, true, true);
+    SaveTuning(list, false, false);
+    DoTuning(list, false);
+    DoTuning(list, true);
+    EXPECT_EQ(simboard::requestCount(), requests);
+    EXPECT_TRUE(memo_.empty());
+    EXPECT_EQ(GetFileAttributesA(logPath_.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(SaveApplyOnBoard, WithCurrentOptionsEveryItemIsStoredAtItsCurrentOption) {
+    TuningList list{};
+    ASSERT_EQ(getTuningTable(3000, &list, ITEM_TUNING_TABLE), 0);
+    const Options current = {
+        {ITEM_VCORE, 75}, {ITEM_VOLTAGE_4, 7}, {ITEM_VOLTAGE_3, 2}, {ITEM_VOLTAGE_2, 3}, {ITEM_PLL_VOLTAGE, 4}};
+    for (size_t i = 0; i < current.size(); ++i) ASSERT_EQ(list.pairs[i].itemId, current[i].first);
+    ASSERT_EQ(list.pairs[current.size()].itemId, kTuningListEnd);
+    apply(current);
+
+    SaveTuning(list, true, true);
+    Lines expected;
+    for (auto [id, option] : current) {
+        expected.push_back("### Save " + valueText(id, option));
+        EXPECT_EQ(values(id).stored, option);
+        EXPECT_TRUE(itemNotSaveVoltageCmos(id));
+    }
+    EXPECT_EQ(memo_, expected);
+    EXPECT_EQ(logLines(), expected);
+}
+
+// Unsigned comparisons: 0x80000000 lies above every current option.
+TEST_F(SaveApplyOnBoard, OnlyIfNotLowerSkipsLowerOptionsAndStoresEqualAndHigherOnes) {
+    apply({{ITEM_VCORE, 75}});
+    SaveTuning(makeList({{ITEM_VCORE, 74}, {ITEM_VOLTAGE_4, 5}, {ITEM_VOLTAGE_3, 3}, {ITEM_VOLTAGE_2, 0x80000000}}),
+               false, true);
+    EXPECT_EQ(logLines(), Lines({"### SaveTuning - " + valueText(ITEM_VCORE, 74) + " - opt <= current, not save..",
+                                 "### Save " + valueText(ITEM_VOLTAGE_4, 5), "### Save " + valueText(ITEM_VOLTAGE_3, 3),
+                                 "### Save DRAM Voltage(0x03020032), value: -2147483648(80000000h)"}));
+    EXPECT_EQ(values(ITEM_VCORE).stored, 70u);
+    EXPECT_EQ(values(ITEM_VOLTAGE_4).stored, 5u);
+    EXPECT_EQ(values(ITEM_VOLTAGE_3).stored, 3u);
+    EXPECT_EQ(values(ITEM_VOLTAGE_2).stored, 0u) << "the board refuses the option";
+    EXPECT_FALSE(itemNotSaveVoltageCmos(ITEM_VCORE));
+    for (uint32_t id : {ITEM_VOLTAGE_4, ITEM_VOLTAGE_3, ITEM_VOLTAGE_2}) EXPECT_TRUE(itemNotSaveVoltageCmos(id));
+}
+
+TEST_F(SaveApplyOnBoard, AListIsStoredOncePerRun) {
+    const TuningList list = makeList({{ITEM_VCORE, 80}, {ITEM_VOLTAGE_4, 8}, {ITEM_VOLTAGE_2, 4}});
+    SaveTuning(list, false, false);
+    EXPECT_EQ(memo_, Lines({"### Save " + valueText(ITEM_VCORE, 80), "### Save " + valueText(ITEM_VOLTAGE_4, 8),
+                            "### Save " + valueText(ITEM_VOLTAGE_2, 4)}));
+
+    forget();
+    apply({{ITEM_VCORE, 72}});  // a lower or different current option does not matter
+    const uint64_t requests = simboard::requestCount();
+    SaveTuning(list, false, false);
+    EXPECT_EQ(simboard::requestCount(), requests) << "no firmware request";
+    EXPECT_TRUE(memo_.empty());
+    Lines expected;
+    for (auto [id, option] : Options{{ITEM_VCORE, 80}, {ITEM_VOLTAGE_4, 8}, {ITEM_VOLTAGE_2, 4}})
+        expected.push_back("$$$ SaveTuning - " + valueText(id, option) + " - itemNotSaveVoltageCmos[idx], not save..");
+    EXPECT_EQ(logLines(), expected);
+    EXPECT_EQ(values(ITEM_VCORE).stored, 80u);
+}
+
+TEST_F(SaveApplyOnBoard, DoTuningAppliesOnlyHigherOptionsAndMakesThemEligibleAgain) {
+    const TuningList list = makeList({{ITEM_VCORE, 70}, {ITEM_VOLTAGE_4, 3}, {ITEM_VOLTAGE_3, 4}});
+    SaveTuning(list, false, false);
+    forget();
+
+    DoTuning(list, false);
+    EXPECT_EQ(memo_, Lines({"Apply " + valueText(ITEM_VOLTAGE_3, 4)}));
+    EXPECT_EQ(logLines(), Lines({"### DoTuning - " + valueText(ITEM_VCORE, 70) + " - opt <= current, not apply..",
+                                 "### DoTuning - " + valueText(ITEM_VOLTAGE_4, 3) + " - opt <= current, not apply..",
+                                 "### Apply " + valueText(ITEM_VOLTAGE_3, 4)}));
+    EXPECT_EQ(values(ITEM_VCORE).applied, 70u);
+    EXPECT_EQ(values(ITEM_VOLTAGE_4).applied, 5u);
+    EXPECT_EQ(values(ITEM_VOLTAGE_3).applied, 4u);
+    EXPECT_TRUE(itemNotSaveVoltageCmos(ITEM_VCORE));
+    EXPECT_TRUE(itemNotSaveVoltageCmos(ITEM_VOLTAGE_4));
+    EXPECT_FALSE(itemNotSaveVoltageCmos(ITEM_VOLTAGE_3));
+
+    forget();
+    const TuningList next = makeList({{ITEM_VCORE, 71}, {ITEM_VOLTAGE_4, 6}, {ITEM_VOLTAGE_3, 5}});
+    SaveTuning(next, false, false);
+    EXPECT_EQ(memo_, Lines({"### Save " + valueText(ITEM_VOLTAGE_3, 5)}));
+    EXPECT_EQ(values(ITEM_VOLTAGE_3).stored, 5u);
+    EXPECT_EQ(values(ITEM_VCORE).stored, 70u);
+
+    // With current options nothing lies above the current ones.
+    forget();
+    DoTuning(next, true);
+    EXPECT_TRUE(memo_.empty());
+    EXPECT_EQ(logLines().size(), 3u);
+}
+
+// A list without an end pair fills the whole buffer: the walks stop after its
+// last pair (the page behind the buffer faults on any read past it).
+TEST_F(SaveApplyOnBoard, ListWithoutEndPairStopsAtTheEndOfTheBuffer) {
+    GuardedBuffer buffer(kTuningListBytes);
+    auto* list = reinterpret_cast<TuningList*>(buffer.data());
+    constexpr size_t kPairs = kTuningListBytes / sizeof(TuningPair);
+    ASSERT_EQ(kPairs, 512u);
+    for (TuningPair& pair : list->pairs) pair = {ITEM_VOLTAGE_3, 2};
+
+    SaveTuning(*list, false, false);
+    const Lines lines = logLines();
+    ASSERT_EQ(lines.size(), kPairs);
+    EXPECT_EQ(lines.front(), "### Save " + valueText(ITEM_VOLTAGE_3, 2));
+    const std::string skipped =
+        "$$$ SaveTuning - " + valueText(ITEM_VOLTAGE_3, 2) + " - itemNotSaveVoltageCmos[idx], not save..";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), skipped), static_cast<long>(kPairs - 1));
+    EXPECT_EQ(values(ITEM_VOLTAGE_3).stored, 2u);
+}
+
+}  // namespace
