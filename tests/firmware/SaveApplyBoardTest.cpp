@@ -52,8 +52,9 @@ class SaveApplyOnBoard : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new testsupport::TempDir();
+        // No firmware lock: the named event is shared with the lock tests of
+        // other test programs running at the same time.
         SetEnvironmentVariableA("PELLAM_BOARD", dir_->file("board.ini").c_str());
-        createSioMutex();
     }
     static void TearDownTestSuite() {
         SetEnvironmentVariableA("PELLAM_BOARD", nullptr);
