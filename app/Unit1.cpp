@@ -8,6 +8,7 @@
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
 #include "firmware/SaveApply.h"
+#include "firmware/SaveApply.h"
 #include "vcl/Dialogs.h"
 
 TfrmPellamMain* frmPellamMain = nullptr;
@@ -41,6 +42,7 @@ TfrmPellamMain::TfrmPellamMain(TComponent* owner)
     memoLog_.install();
     OnCreate = Bind(this, &TfrmPellamMain::FormCreate);
     OnShow = Bind(this, &TfrmPellamMain::FormShow);
+    OnClose = Bind(this, &TfrmPellamMain::FormClose);
 }
 
 TfrmPellamMain::~TfrmPellamMain() = default;
@@ -114,6 +116,9 @@ void TfrmPellamMain::FormShow(TObject*) {
     ShowWindow(Application->Handle(), SW_HIDE);
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
+
+// Leaves the firmware without a safe-boot clock for the next boot.
+void TfrmPellamMain::FormClose(TObject*, TCloseAction&) { saveOption(ITEM_SAFEBOOT, 255); }
 
 void TfrmPellamMain::tmrDirectShowCounterTimer(TObject* sender) {
     tmrDirectShowCounter->SetEnabled(false);

@@ -96,6 +96,7 @@ public:
 
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
     // Shared change handler of the setting controls: stores the settings.
     void edtTestSecChange(TObject* sender);
     void edtFsbChange(TObject* sender);

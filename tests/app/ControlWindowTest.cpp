@@ -232,6 +232,17 @@ TEST_F(ControlWindow, CreationMakesTheClockAndVoltageItemsEligibleForStoringAgai
     EXPECT_TRUE(itemNotSaveVoltageCmos(otherItem));
 }
 
+TEST_F(ControlWindow, ClosingStoresNoSafeBootClock) {
+    auto* f = create();
+    f->Show();
+    f->Close();
+    EXPECT_FALSE(f->Visible());
+    char path[MAX_PATH];
+    GetEnvironmentVariableA("PELLAM_BOARD", path, MAX_PATH);
+    EXPECT_EQ(simboard::loadBoard(path).values(ITEM_SAFEBOOT).stored, 255u);
+    EXPECT_TRUE(memoHas("### Save Safe Boot BCLK Margin(0x03010017), value: 255(ffh)"));
+}
+
 TEST_F(ControlWindow, ShowsOneGaugePerCpu) {
     TfrmPellamMain* f = create();
     SYSTEM_INFO info;
