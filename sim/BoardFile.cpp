@@ -2,6 +2,7 @@
 #include "sim/SimBoard.h"
 
 #include "vcl/Handle.h"
+#include "vcl/SysUtils.h"
 
 namespace simboard {
 namespace {
@@ -94,10 +95,7 @@ std::string boardPath() {
         DWORD n = GetEnvironmentVariableA("PELLAM_BOARD", value.data(), size);
         if (n > 0 && n < size) return value.substr(0, n);
     }
-    char exe[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, exe, sizeof exe);
-    std::string path(exe, n);
-    return path.substr(0, path.find_last_of("\\/") + 1) + "board.ini";
+    return ExtractFilePath(ParamStr(0)).str() + "board.ini";
 }
 
 Board loadBoard(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "vcl/Forms.h"
 
+#include "vcl/SysUtils.h"
+
 #include <commctrl.h>
 
 #include <vector>
@@ -297,11 +299,7 @@ void TApplication::SetTitle(const AnsiString& title) {
     if (window_) SetWindowTextA(window_.get(), title.c_str());
 }
 
-AnsiString TApplication::ExeName() const {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return AnsiString(path, static_cast<int>(n));
-}
+AnsiString TApplication::ExeName() const { return ParamStr(0); }
 
 void TApplication::Run() {
     if (!mainForm_) return;

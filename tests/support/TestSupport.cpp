@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <vcl/Handle.h>
+#include <vcl/SysUtils.h>
 
 #include <fstream>
 #include <sstream>
@@ -8,12 +9,7 @@
 
 namespace testsupport {
 
-std::string binDir() {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path, n);
-    return s.substr(0, s.find_last_of('\\') + 1);
-}
+std::string binDir() { return ExtractFilePath(ParamStr(0)).str(); }
 
 TempDir::TempDir() {
     char base[MAX_PATH];
