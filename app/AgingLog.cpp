@@ -23,8 +23,8 @@ bool appendLogLine(const AnsiString& path, const SYSTEMTIME& time, const AnsiStr
     // meanwhile does not inherit the file.
     unique_file file(std::fopen(path.c_str(), "aN"));
     if (!file) return false;
-    std::fprintf(file.get(), "%02u-%02u %02u:%02u:%02u - %s\n", time.wMonth, time.wDay, time.wHour,
-                 time.wMinute, time.wSecond, text.c_str());
+    std::fprintf(file.get(), "%02u-%02u %02u:%02u:%02u - %s\n", time.wMonth, time.wDay, time.wHour, time.wMinute,
+                 time.wSecond, text.c_str());
     std::fflush(file.get());
     return true;
 }

@@ -15,8 +15,8 @@ constexpr DWORD kSafeSearch = LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY
 bool restrictLibrarySearch() {
     static const bool restricted = [] {
         using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-        auto set = libraryFunction<SetDefaultDllDirectoriesFn>(GetModuleHandleA("kernel32.dll"),
-                                                               "SetDefaultDllDirectories");
+        auto set =
+            libraryFunction<SetDefaultDllDirectoriesFn>(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
         return set && set(kSafeSearch);
     }();
     return restricted;

@@ -8,9 +8,10 @@
 #include "vcl/Forms.h"
 
 #include <windows.h>
-#include <objidl.h>  // PROPID, which the lean windows.h leaves out
-#include <gdiplus.h>
 
+#include <objidl.h>  // PROPID, which the lean windows.h leaves out
+
+#include <gdiplus.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     openAcpiDevice();

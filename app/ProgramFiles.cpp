@@ -2,6 +2,10 @@
 
 #include "vcl/SysUtils.h"
 
-AnsiString programFileName(const char* extension) { return ChangeFileExt(ParamStr(0), extension); }
+AnsiString programFileName(const char* extension) {
+    return ChangeFileExt(ParamStr(0), extension);
+}
 
-AnsiString programFolder() { return ExtractFilePath(ParamStr(0)); }
+AnsiString programFolder() {
+    return ExtractFilePath(ParamStr(0));
+}

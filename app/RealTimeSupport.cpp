@@ -8,7 +8,9 @@ const char* const kRealTimeSupportMessage =
     "Pellam cannot launch when IXTU is enabled.\n"
     "Please restart your system, set the \"IXTU Realtime Support\" BIOS item to [Disable], and launch Pellam again.";
 
-RealTimeItems firmwareRealTimeItems() { return {isItemSupported, getItem}; }
+RealTimeItems firmwareRealTimeItems() {
+    return {isItemSupported, getItem};
+}
 
 bool realTimeSupportOn(const RealTimeItems& items) {
     constexpr uint32_t kEnabledBit = 4;

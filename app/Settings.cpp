@@ -7,7 +7,9 @@ namespace {
 const char* const section = "main";
 }
 
-AnsiString settingsFileName() { return programFileName(".ini"); }
+AnsiString settingsFileName() {
+    return programFileName(".ini");
+}
 
 Settings readSettings(const AnsiString& fileName) {
     TIniFile ini(fileName);

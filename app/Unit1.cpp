@@ -8,7 +8,6 @@
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
 #include "firmware/SaveApply.h"
-#include "firmware/SaveApply.h"
 #include "vcl/Dialogs.h"
 
 TfrmPellamMain* frmPellamMain = nullptr;
@@ -70,7 +69,8 @@ void TfrmPellamMain::FormCreate(TObject*) {
     getItemRange(ITEM_BCLK, base, step);
     bclkBase = static_cast<int>(base / 100u);
 
-    for (int i = 0; i < 4; ++i) defaultVoltageText[i] = getOptionName(kVoltageItems[i], defaultOption(kVoltageItems[i]));
+    for (int i = 0; i < 4; ++i)
+        defaultVoltageText[i] = getOptionName(kVoltageItems[i], defaultOption(kVoltageItems[i]));
 
     addLog("Default BCLK is: " + getOptionName(ITEM_BCLK, defaultBclk));
     addLog("Start BCLK is: " + getOptionName(ITEM_BCLK, startBclk));
@@ -118,7 +118,9 @@ void TfrmPellamMain::FormShow(TObject*) {
 }
 
 // Leaves the firmware without a safe-boot clock for the next boot.
-void TfrmPellamMain::FormClose(TObject*, TCloseAction&) { saveOption(ITEM_SAFEBOOT, 255); }
+void TfrmPellamMain::FormClose(TObject*, TCloseAction&) {
+    saveOption(ITEM_SAFEBOOT, 255);
+}
 
 void TfrmPellamMain::tmrDirectShowCounterTimer(TObject* sender) {
     tmrDirectShowCounter->SetEnabled(false);
@@ -213,4 +215,6 @@ void TfrmPellamMain::loadLastWorkingFsb() {
     addLog(Format("Last working BCLK: %s MHz", getOptionName(ITEM_BCLK, lastWorkingFsb).c_str()));
 }
 
-void TfrmPellamMain::saveLastWorkingFsb(int option) { writeLastWorkingFsb(settingsFileName(), option); }
+void TfrmPellamMain::saveLastWorkingFsb(int option) {
+    writeLastWorkingFsb(settingsFileName(), option);
+}

@@ -8,7 +8,9 @@ AnsiString translatedText;
 
 namespace {
 
-const char* __cdecl translateStrFallback(const char* key) { return key; }
+const char* __cdecl translateStrFallback(const char* key) {
+    return key;
+}
 
 TyTranslateStrProc lookup = translateStrFallback;
 
@@ -23,6 +25,10 @@ void loadMultiLangFrom(const std::string& path) {
     }
 }
 
-void loadMultiLang() { loadMultiLangFrom((programFolder() + "TyMultiLang.dll").str()); }
+void loadMultiLang() {
+    loadMultiLangFrom((programFolder() + "TyMultiLang.dll").str());
+}
 
-const char* translateStr(const char* key) { return lookup(key); }
+const char* translateStr(const char* key) {
+    return lookup(key);
+}

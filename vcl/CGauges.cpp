@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-TCGauge::TCGauge(TComponent* owner) : TGraphicControl(owner) { SetBoundsFields(0, 0, 100, 100); }
+TCGauge::TCGauge(TComponent* owner) : TGraphicControl(owner) {
+    SetBoundsFields(0, 0, 100, 100);
+}
 
 void TCGauge::SetKind(TCGaugeKind value) {
     kind_ = value;

@@ -31,7 +31,9 @@ void TPersistent::Assign(TPersistent* source) {
     source->AssignTo(this);
 }
 
-void TPersistent::AssignTo(TPersistent* dest) { dest->AssignError(this); }
+void TPersistent::AssignTo(TPersistent* dest) {
+    dest->AssignError(this);
+}
 
 void TPersistent::AssignError(TPersistent* source) {
     AnsiString sourceName = source ? source->ClassName() : AnsiString("nil");
@@ -130,8 +132,8 @@ TUtilWindow::TUtilWindow(TClosure<TMessage&> method) : method_(method) {
         RegisterClassA(&wc);
         return wc.lpszClassName;
     }();
-    window_.reset(CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleA(nullptr), this));
+    window_.reset(
+        CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), this));
     if (!window_) throw Exception("cannot create a hidden window");
 }
 
@@ -245,7 +247,9 @@ TSynchronizeCancelScope::TSynchronizeCancelScope(HANDLE cancelEvent) : previous_
     currentCancel = cancelEvent;
 }
 
-TSynchronizeCancelScope::~TSynchronizeCancelScope() { currentCancel = previous_; }
+TSynchronizeCancelScope::~TSynchronizeCancelScope() {
+    currentCancel = previous_;
+}
 
 TThread::TThread(bool createSuspended)
     : createSuspended_(createSuspended), cancel_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
@@ -302,15 +306,25 @@ void TThread::Synchronize(TThreadMethod method) {
     SynchronizeWith(cancel_.get(), [method] { method(); });
 }
 
-void TThread::Synchronize(const std::function<void()>& call) { SynchronizeWith(nullptr, call); }
+void TThread::Synchronize(const std::function<void()>& call) {
+    SynchronizeWith(nullptr, call);
+}
 
-void TThread::CancelSynchronize() { SetEvent(cancel_.get()); }
+void TThread::CancelSynchronize() {
+    SetEvent(cancel_.get());
+}
 
-bool TThread::SynchronizeCancelled() const { return WaitForSingleObject(cancel_.get(), 0) == WAIT_OBJECT_0; }
+bool TThread::SynchronizeCancelled() const {
+    return WaitForSingleObject(cancel_.get(), 0) == WAIT_OBJECT_0;
+}
 
-bool TThread::CheckSynchronize() { return synchronizer.IsMainThread() && synchronizer.RunPending(); }
+bool TThread::CheckSynchronize() {
+    return synchronizer.IsMainThread() && synchronizer.RunPending();
+}
 
-bool TThread::IsMainThread() { return synchronizer.IsMainThread(); }
+bool TThread::IsMainThread() {
+    return synchronizer.IsMainThread();
+}
 
 void TThread::SynchronizeWith(HANDLE cancel, const std::function<void()>& call) {
     if (synchronizer.IsMainThread()) {

@@ -96,7 +96,8 @@ public:
     void* Object() const { return object_; }
 
     friend bool operator==(const TClosure& a, const TClosure& b) {
-        return a.object_ == b.object_ && a.invoke_ == b.invoke_ && std::memcmp(a.method_, b.method_, sizeof a.method_) == 0;
+        return a.object_ == b.object_ && a.invoke_ == b.invoke_ &&
+               std::memcmp(a.method_, b.method_, sizeof a.method_) == 0;
     }
     friend bool operator!=(const TClosure& a, const TClosure& b) { return !(a == b); }
 
@@ -181,7 +182,7 @@ class TStrings : public TPersistent {
 public:
     virtual int Count() const = 0;
     virtual AnsiString Strings(int index) const = 0;  // REQUIRES: 0 <= index < Count()
-    virtual int Add(const AnsiString& s) = 0;          // returns the index of the new line
+    virtual int Add(const AnsiString& s) = 0;         // returns the index of the new line
     virtual void Clear() = 0;
     // All lines, each followed by CR LF.
     virtual AnsiString Text() const;

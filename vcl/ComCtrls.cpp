@@ -14,13 +14,17 @@ void initCommonControls() {
     if (!done) throw Exception("Cannot initialise the common controls");
 }
 
-int clampTo(int value, int a, int b) { return std::clamp(value, std::min(a, b), std::max(a, b)); }
+int clampTo(int value, int a, int b) {
+    return std::clamp(value, std::min(a, b), std::max(a, b));
+}
 
 }  // namespace
 
 // ---- TUpDown ----
 
-TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) { SetBoundsFields(0, 0, 17, 21); }
+TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
+    SetBoundsFields(0, 0, 17, 21);
+}
 
 void TUpDown::CreateParams(TCreateParams& params) {
     initCommonControls();
@@ -74,7 +78,9 @@ void TUpDown::SetPosition(int value) {
 }
 
 // Gives the control the stored position; the control writes it into the associate.
-void TUpDown::ShowPosition() { SendMessageA(Handle(), UDM_SETPOS32, 0, position_); }
+void TUpDown::ShowPosition() {
+    SendMessageA(Handle(), UDM_SETPOS32, 0, position_);
+}
 
 void TUpDown::Dispatch(TMessage& message) {
     if (message.Msg == CN_NOTIFY && reinterpret_cast<NMHDR*>(message.LParam)->code == UDN_DELTAPOS) {
@@ -94,7 +100,9 @@ void TUpDown::Dispatch(TMessage& message) {
 
 // ---- TProgressBar ----
 
-TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) { SetBoundsFields(0, 0, 150, 16); }
+TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
+    SetBoundsFields(0, 0, 150, 16);
+}
 
 void TProgressBar::CreateParams(TCreateParams& params) {
     initCommonControls();

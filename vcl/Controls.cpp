@@ -8,7 +8,9 @@
 
 namespace {
 
-HINSTANCE instance() { return GetModuleHandleA(nullptr); }
+HINSTANCE instance() {
+    return GetModuleHandleA(nullptr);
+}
 
 // Registers the window class of `params` once; returns the procedure that handles
 // what the control leaves to its class (the system class's, or DefWindowProc).
@@ -34,8 +36,8 @@ WNDPROC registerClass(const TCreateParams& params, WNDPROC initProc) {
     wc.hInstance = instance();
     wc.lpszClassName = params.WinClassName.c_str();
     if (!RegisterClassA(&wc))
-        throw Exception(AnsiString().sprintf("Cannot register window class %s (%lu)", params.WinClassName.c_str(),
-                                             GetLastError()));
+        throw Exception(
+            AnsiString().sprintf("Cannot register window class %s (%lu)", params.WinClassName.c_str(), GetLastError()));
     return original;
 }
 
@@ -206,8 +208,7 @@ void TWinControl::HintChanged() {
 }
 
 void TWinControl::CreateParams(TCreateParams& params) {
-    if (!Parent())
-        throw Exception("Control '" + Name() + "' has no parent window");
+    if (!Parent()) throw Exception("Control '" + Name() + "' has no parent window");
     params.Caption = text_;
     params.Style = WS_CHILD | WS_CLIPSIBLINGS;
     if (Visible()) params.Style |= WS_VISIBLE;
@@ -226,12 +227,12 @@ void TWinControl::CreateWnd() {
     CreateParams(params);
     defaultProc_ = registerClass(params, InitWndProc);
     // The window binds itself to this object in WM_NCCREATE (see InitWndProc).
-    HWND window = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
-                                  params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
-                                  instance(), this);
+    HWND window =
+        CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style, params.X,
+                        params.Y, params.Width, params.Height, params.WndParent, nullptr, instance(), this);
     if (!window)
-        throw Exception(AnsiString().sprintf("Error creating window %s (%lu)", params.WinClassName.c_str(),
-                                             GetLastError()));
+        throw Exception(
+            AnsiString().sprintf("Error creating window %s (%lu)", params.WinClassName.c_str(), GetLastError()));
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
 }
 
@@ -290,37 +291,39 @@ LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
     return message.Result;
 }
 
-void TWinControl::WndProc(TMessage& message) { Dispatch(message); }
+void TWinControl::WndProc(TMessage& message) {
+    Dispatch(message);
+}
 
 void TWinControl::Dispatch(TMessage& message) {
     switch (message.Msg) {
-    case WM_COMMAND:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        if (Reflect(reinterpret_cast<HWND>(message.LParam), message)) return;
-        break;
-    case WM_NOTIFY:
-        if (Reflect(reinterpret_cast<NMHDR*>(message.LParam)->hwndFrom, message)) return;
-        break;
-    case WM_DRAWITEM:
-        if (Reflect(reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam)->hwndItem, message)) return;
-        break;
-    case WM_PAINT:
-        PaintWithControls(message);
-        return;
-    case WM_WINDOWPOSCHANGED:
-        DefaultHandler(message);
-        UpdateBoundsFromWindow();
-        return;
-    default:
-        break;
+        case WM_COMMAND:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            if (Reflect(reinterpret_cast<HWND>(message.LParam), message)) return;
+            break;
+        case WM_NOTIFY:
+            if (Reflect(reinterpret_cast<NMHDR*>(message.LParam)->hwndFrom, message)) return;
+            break;
+        case WM_DRAWITEM:
+            if (Reflect(reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam)->hwndItem, message)) return;
+            break;
+        case WM_PAINT:
+            PaintWithControls(message);
+            return;
+        case WM_WINDOWPOSCHANGED:
+            DefaultHandler(message);
+            UpdateBoundsFromWindow();
+            return;
+        default:
+            break;
     }
     DefaultHandler(message);
 }
@@ -460,9 +463,13 @@ void TWinControl::SetTabStop(bool value) {
     SetWindowLongPtrA(window_.get(), GWL_STYLE, value ? style | WS_TABSTOP : style & ~WS_TABSTOP);
 }
 
-void TWinControl::SetFocus() { ::SetFocus(Handle()); }
+void TWinControl::SetFocus() {
+    ::SetFocus(Handle());
+}
 
-bool TWinControl::Focused() const { return window_ && GetFocus() == window_.get(); }
+bool TWinControl::Focused() const {
+    return window_ && GetFocus() == window_.get();
+}
 
 void TWinControl::FontChanged() {
     if (window_) SendMessageA(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);

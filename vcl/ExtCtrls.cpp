@@ -4,9 +4,13 @@ namespace {
 constexpr UINT_PTR timerId = 1;
 }
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), window_(Bind(this, &TTimer::WindowMethod)) { UpdateTimer(); }
+TTimer::TTimer(TComponent* owner) : TComponent(owner), window_(Bind(this, &TTimer::WindowMethod)) {
+    UpdateTimer();
+}
 
-TTimer::~TTimer() { KillTimer(window_.Handle(), timerId); }
+TTimer::~TTimer() {
+    KillTimer(window_.Handle(), timerId);
+}
 
 void TTimer::SetEnabled(bool value) {
     enabled_ = value;

@@ -8,7 +8,9 @@
 
 namespace {
 
-HINSTANCE instance() { return GetModuleHandleA(nullptr); }
+HINSTANCE instance() {
+    return GetModuleHandleA(nullptr);
+}
 
 BOOL CALLBACK disableWindow(HWND window, LPARAM list) {
     if (IsWindowVisible(window) && IsWindowEnabled(window)) {
@@ -32,7 +34,9 @@ TForm::~TForm() {
     if (Application->mainForm_ == this) Application->mainForm_ = nullptr;
 }
 
-void TForm::AfterConstruction() { CallEvent(OnCreate); }
+void TForm::AfterConstruction() {
+    CallEvent(OnCreate);
+}
 
 void TForm::CallEvent(const TNotifyEvent& event) {
     if (!event) return;
@@ -47,21 +51,21 @@ void TForm::FrameStyle(DWORD& style, DWORD& exStyle) const {
     style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     exStyle = 0;
     switch (borderStyle_) {
-    case bsNone:
-        style |= WS_POPUP;
-        break;
-    case bsSingle:
-    case bsToolWindow:
-        style |= WS_CAPTION | WS_BORDER;
-        break;
-    case bsSizeable:
-    case bsSizeToolWin:
-        style |= WS_CAPTION | WS_THICKFRAME;
-        break;
-    case bsDialog:
-        style |= WS_POPUP | WS_CAPTION;
-        exStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
-        break;
+        case bsNone:
+            style |= WS_POPUP;
+            break;
+        case bsSingle:
+        case bsToolWindow:
+            style |= WS_CAPTION | WS_BORDER;
+            break;
+        case bsSizeable:
+        case bsSizeToolWin:
+            style |= WS_CAPTION | WS_THICKFRAME;
+            break;
+        case bsDialog:
+            style |= WS_POPUP | WS_CAPTION;
+            exStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+            break;
     }
     if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) exStyle |= WS_EX_TOOLWINDOW;
     if (borderStyle_ != bsNone && borderIcons_.Contains(biSystemMenu)) {
@@ -85,17 +89,17 @@ void TForm::CreateParams(TCreateParams& params) {
 
 void TForm::Dispatch(TMessage& message) {
     switch (message.Msg) {
-    case WM_CLOSE:
-        Close();
-        return;
-    case CM_RELEASE:
-        delete this;
-        return;
-    case WM_ERASEBKGND:
-        EraseBackground(message);
-        return;
-    default:
-        TWinControl::Dispatch(message);
+        case WM_CLOSE:
+            Close();
+            return;
+        case CM_RELEASE:
+            delete this;
+            return;
+        case WM_ERASEBKGND:
+            EraseBackground(message);
+            return;
+        default:
+            TWinControl::Dispatch(message);
     }
 }
 
@@ -193,7 +197,9 @@ TModalResult TForm::ShowModal() {
     return modalResult_;
 }
 
-void TForm::Release() { PostMessageA(Handle(), CM_RELEASE, 0, 0); }
+void TForm::Release() {
+    PostMessageA(Handle(), CM_RELEASE, 0, 0);
+}
 
 void TForm::SetFormStyle(TFormStyle value) {
     formStyle_ = value;
@@ -230,9 +236,13 @@ int TForm::ClientHeight() const {
     return HandleAllocated() ? TWinControl::ClientHeight() : Height() - FrameSize().cy;
 }
 
-void TForm::SetClientWidth(int value) { SetWidth(value + Width() - ClientWidth()); }
+void TForm::SetClientWidth(int value) {
+    SetWidth(value + Width() - ClientWidth());
+}
 
-void TForm::SetClientHeight(int value) { SetHeight(value + Height() - ClientHeight()); }
+void TForm::SetClientHeight(int value) {
+    SetHeight(value + Height() - ClientHeight());
+}
 
 TForm* GetParentForm(TControl* control) {
     while (control && control->Parent()) control = control->Parent();
@@ -287,9 +297,9 @@ HWND TApplication::HintWindow() {
     if (!hintWindow_) {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
         InitCommonControlsEx(&icc);
-        hintWindow_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                          instance(), nullptr));
+        hintWindow_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                          WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                          CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, instance(), nullptr));
     }
     return hintWindow_.get();
 }
@@ -299,7 +309,9 @@ void TApplication::SetTitle(const AnsiString& title) {
     if (window_) SetWindowTextA(window_.get(), title.c_str());
 }
 
-AnsiString TApplication::ExeName() const { return ParamStr(0); }
+AnsiString TApplication::ExeName() const {
+    return ParamStr(0);
+}
 
 void TApplication::Run() {
     if (!mainForm_) return;
@@ -373,7 +385,9 @@ int TApplication::MessageBox(const char* text, const char* caption, int flags) {
     return ::MessageBoxA(owner ? owner : Handle(), text, caption, static_cast<UINT>(flags));
 }
 
-void HandleException(TObject* sender) { Application->HandleException(sender); }
+void HandleException(TObject* sender) {
+    Application->HandleException(sender);
+}
 
 namespace {
 TApplication application;

@@ -21,7 +21,6 @@ enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
 using TBorderIcons = Set<TBorderIcon>;
 using TCloseEvent = TClosure<TObject*, TCloseAction&>;
 
-
 class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* owner);

@@ -58,13 +58,27 @@ private:
 };
 
 namespace detail {
-inline void closeHandle(HANDLE h) noexcept { ::CloseHandle(h); }
-inline void freeLibrary(HMODULE h) noexcept { ::FreeLibrary(h); }
-inline void regCloseKey(HKEY h) noexcept { ::RegCloseKey(h); }
-inline void destroyWindow(HWND h) noexcept { ::DestroyWindow(h); }
-inline void deleteDC(HDC h) noexcept { ::DeleteDC(h); }
-inline void deleteObject(HGDIOBJ h) noexcept { ::DeleteObject(h); }
-inline void findClose(HANDLE h) noexcept { ::FindClose(h); }
+inline void closeHandle(HANDLE h) noexcept {
+    ::CloseHandle(h);
+}
+inline void freeLibrary(HMODULE h) noexcept {
+    ::FreeLibrary(h);
+}
+inline void regCloseKey(HKEY h) noexcept {
+    ::RegCloseKey(h);
+}
+inline void destroyWindow(HWND h) noexcept {
+    ::DestroyWindow(h);
+}
+inline void deleteDC(HDC h) noexcept {
+    ::DeleteDC(h);
+}
+inline void deleteObject(HGDIOBJ h) noexcept {
+    ::DeleteObject(h);
+}
+inline void findClose(HANDLE h) noexcept {
+    ::FindClose(h);
+}
 }  // namespace detail
 
 // Kernel objects: events, threads, processes, mutexes.

@@ -54,7 +54,9 @@ std::vector<AnsiString> TIniFile::ReadSection(const AnsiString& section) const {
     return keys;
 }
 
-bool TIniFile::SectionExists(const AnsiString& section) const { return !ReadSection(section).empty(); }
+bool TIniFile::SectionExists(const AnsiString& section) const {
+    return !ReadSection(section).empty();
+}
 
 bool TIniFile::ValueExists(const AnsiString& section, const AnsiString& ident) const {
     for (const AnsiString& key : ReadSection(section))
@@ -66,7 +68,9 @@ void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident) {
     write(section.c_str(), ident.c_str(), nullptr);
 }
 
-void TIniFile::EraseSection(const AnsiString& section) { write(section.c_str(), nullptr, nullptr); }
+void TIniFile::EraseSection(const AnsiString& section) {
+    write(section.c_str(), nullptr, nullptr);
+}
 
 void TIniFile::write(const char* section, const char* ident, const char* value) {
     if (!WritePrivateProfileStringA(section, ident, value, fileName_.c_str())) {

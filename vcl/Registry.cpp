@@ -5,7 +5,9 @@
 
 namespace {
 
-bool isAbsolute(const AnsiString& key) { return key.Length() > 0 && key[1] == '\\'; }
+bool isAbsolute(const AnsiString& key) {
+    return key.Length() > 0 && key[1] == '\\';
+}
 
 std::string relativePart(const AnsiString& key) {
     const std::string& s = key.str();
@@ -51,13 +53,15 @@ void TRegistry::SetRootKey(HKEY root) {
     root_ = root;
 }
 
-HKEY TRegistry::baseOf(const AnsiString& key) const { return key_ && !isAbsolute(key) ? key_.get() : root_; }
+HKEY TRegistry::baseOf(const AnsiString& key) const {
+    return key_ && !isAbsolute(key) ? key_.get() : root_;
+}
 
 bool TRegistry::open(const AnsiString& key, REGSAM access, bool canCreate) {
     std::string sub = relativePart(key);
     vcl::unique_hkey opened;
-    LONG r = canCreate ? RegCreateKeyExA(baseOf(key), sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                                         nullptr, opened.put(), nullptr)
+    LONG r = canCreate ? RegCreateKeyExA(baseOf(key), sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
+                                         opened.put(), nullptr)
                        : RegOpenKeyExA(baseOf(key), sub.c_str(), 0, access, opened.put());
     if (r != ERROR_SUCCESS) return false;
     if (!key_ || isAbsolute(key))
@@ -68,9 +72,13 @@ bool TRegistry::open(const AnsiString& key, REGSAM access, bool canCreate) {
     return true;
 }
 
-bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) { return open(key, access_, canCreate); }
+bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
+    return open(key, access_, canCreate);
+}
 
-bool TRegistry::OpenKeyReadOnly(const AnsiString& key) { return open(key, KEY_READ | view(), false); }
+bool TRegistry::OpenKeyReadOnly(const AnsiString& key) {
+    return open(key, KEY_READ | view(), false);
+}
 
 void TRegistry::CloseKey() {
     key_.reset();
@@ -96,11 +104,16 @@ TRegDataType TRegistry::GetDataType(const AnsiString& name) const {
     DWORD type = REG_NONE;
     if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) return rdUnknown;
     switch (type) {
-    case REG_SZ: return rdString;
-    case REG_EXPAND_SZ: return rdExpandString;
-    case REG_DWORD: return rdInteger;
-    case REG_BINARY: return rdBinary;
-    default: return rdUnknown;
+        case REG_SZ:
+            return rdString;
+        case REG_EXPAND_SZ:
+            return rdExpandString;
+        case REG_DWORD:
+            return rdInteger;
+        case REG_BINARY:
+            return rdBinary;
+        default:
+            return rdUnknown;
     }
 }
 
@@ -150,4 +163,6 @@ void TRegistry::WriteString(const AnsiString& name, const AnsiString& value) {
     writeData(name, REG_SZ, value.c_str(), static_cast<DWORD>(value.Length()) + 1);
 }
 
-bool TRegistry::DeleteValue(const AnsiString& name) { return RegDeleteValueA(key_.get(), name.c_str()) == ERROR_SUCCESS; }
+bool TRegistry::DeleteValue(const AnsiString& name) {
+    return RegDeleteValueA(key_.get(), name.c_str()) == ERROR_SUCCESS;
+}

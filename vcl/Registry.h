@@ -31,7 +31,7 @@ public:
     void SetRootKey(HKEY root);  // closes the open key
     REGSAM Access() const { return access_; }
     void SetAccess(REGSAM access) { access_ = access; }  // for the keys opened next
-    HKEY CurrentKey() const { return key_.get(); }      // null when no key is open
+    HKEY CurrentKey() const { return key_.get(); }       // null when no key is open
     const AnsiString& CurrentPath() const { return path_; }
 
     // Open `key` with the access mask, creating it when `canCreate`; on success it
@@ -50,9 +50,9 @@ public:
     int ReadInteger(const AnsiString& name) const;
     AnsiString ReadString(const AnsiString& name) const;
     // Raise ERegistryException when the value cannot be written.
-    void WriteInteger(const AnsiString& name, int value);     // REG_DWORD
+    void WriteInteger(const AnsiString& name, int value);               // REG_DWORD
     void WriteString(const AnsiString& name, const AnsiString& value);  // REG_SZ
-    bool DeleteValue(const AnsiString& name);  // false when there was none to delete
+    bool DeleteValue(const AnsiString& name);                           // false when there was none to delete
 
 private:
     REGSAM view() const { return access_ & (KEY_WOW64_64KEY | KEY_WOW64_32KEY); }

@@ -6,7 +6,9 @@
 
 // ---- TButtonControl ----
 
-TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+}
 
 void TButtonControl::ButtonParams(TCreateParams& params, DWORD buttonStyle) {
     TWinControl::CreateParams(params);
@@ -34,9 +36,13 @@ void TButtonControl::StoreChecked(bool checked) {
 
 // ---- TButton ----
 
-TButton::TButton(TComponent* owner) : TButtonControl(owner) { SetBoundsFields(0, 0, 75, 25); }
+TButton::TButton(TComponent* owner) : TButtonControl(owner) {
+    SetBoundsFields(0, 0, 75, 25);
+}
 
-void TButton::CreateParams(TCreateParams& params) { ButtonParams(params, BS_PUSHBUTTON); }
+void TButton::CreateParams(TCreateParams& params) {
+    ButtonParams(params, BS_PUSHBUTTON);
+}
 
 void TButton::Click() {
     if (TForm* form = GetParentForm(this)) form->SetModalResult(modalResult_);
@@ -45,9 +51,13 @@ void TButton::Click() {
 
 // ---- TCheckBox, TRadioButton ----
 
-TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) { SetBoundsFields(0, 0, 97, 17); }
+TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) {
+    SetBoundsFields(0, 0, 97, 17);
+}
 
-void TCheckBox::CreateParams(TCreateParams& params) { ButtonParams(params, BS_CHECKBOX); }
+void TCheckBox::CreateParams(TCreateParams& params) {
+    ButtonParams(params, BS_CHECKBOX);
+}
 
 void TCheckBox::SetChecked(bool value) {
     if (value == checked_) return;
@@ -55,9 +65,13 @@ void TCheckBox::SetChecked(bool value) {
     Click();
 }
 
-TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) { SetBoundsFields(0, 0, 113, 17); }
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) {
+    SetBoundsFields(0, 0, 113, 17);
+}
 
-void TRadioButton::CreateParams(TCreateParams& params) { ButtonParams(params, BS_RADIOBUTTON); }
+void TRadioButton::CreateParams(TCreateParams& params) {
+    ButtonParams(params, BS_RADIOBUTTON);
+}
 
 void TRadioButton::SetChecked(bool value) {
     if (value == checked_) return;
@@ -74,7 +88,9 @@ void TRadioButton::SetChecked(bool value) {
 
 // ---- TGroupBox ----
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) { SetBoundsFields(0, 0, 185, 105); }
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
+    SetBoundsFields(0, 0, 185, 105);
+}
 
 void TGroupBox::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
@@ -91,7 +107,9 @@ void TGroupBox::Dispatch(TMessage& message) {
 
 // ---- TLabel ----
 
-TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetBoundsFields(0, 0, 65, 13); }
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+    SetBoundsFields(0, 0, 65, 13);
+}
 
 void TLabel::SetText(const AnsiString& text) {
     if (text == text_) return;
@@ -181,7 +199,9 @@ void TCustomEdit::Change() {
     if (OnChange) OnChange(this);
 }
 
-TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) { SetBoundsFields(0, 0, 121, 21); }
+TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {
+    SetBoundsFields(0, 0, 121, 21);
+}
 
 void TEdit::CreateParams(TCreateParams& params) {
     TCustomEdit::CreateParams(params);
@@ -243,7 +263,9 @@ TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), lines_(std::make_unique<TM
 
 TMemo::~TMemo() = default;
 
-TStrings* TMemo::Lines() const { return lines_.get(); }
+TStrings* TMemo::Lines() const {
+    return lines_.get();
+}
 
 void TMemo::CreateParams(TCreateParams& params) {
     TCustomEdit::CreateParams(params);

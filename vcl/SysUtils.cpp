@@ -37,7 +37,9 @@ bool parseInt(const AnsiString& text, int& out) {
     return true;
 }
 
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // Parses a decimal number written with `separator`; false when the text is not one
 // or is out of the range of a double.
@@ -100,7 +102,9 @@ std::vector<std::string> commandLineArguments() {
     }
 }
 
-bool isPathDelimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
+bool isPathDelimiter(char c) {
+    return c == '\\' || c == '/' || c == ':';
+}
 
 // Position just after the path part of a file name.
 size_t fileNameStart(const std::string& s) {
@@ -122,7 +126,9 @@ int StrToIntDef(const AnsiString& s, int defaultValue) {
     return parseInt(s, v) ? v : defaultValue;
 }
 
-AnsiString IntToStr(int value) { return AnsiString(value); }
+AnsiString IntToStr(int value) {
+    return AnsiString(value);
+}
 
 AnsiString Format(const char* format, ...) {
     va_list args;
@@ -138,7 +144,9 @@ char DecimalSeparator() {
     return '.';
 }
 
-double StrToFloat(const AnsiString& s) { return StrToFloat(s, DecimalSeparator()); }
+double StrToFloat(const AnsiString& s) {
+    return StrToFloat(s, DecimalSeparator());
+}
 
 double StrToFloat(const AnsiString& s, char decimalSeparator) {
     double v = 0;
@@ -151,7 +159,9 @@ double StrToFloatDef(const AnsiString& s, double defaultValue) {
     return parseFloat(s, DecimalSeparator(), v) ? v : defaultValue;
 }
 
-AnsiString FloatToStr(double value) { return FloatToStr(value, DecimalSeparator()); }
+AnsiString FloatToStr(double value) {
+    return FloatToStr(value, DecimalSeparator());
+}
 
 AnsiString FloatToStr(double value, char decimalSeparator) {
     if (value == 0) value = 0;  // no "-0"
@@ -171,7 +181,9 @@ bool FileExists(const AnsiString& fileName) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool DeleteFile(const AnsiString& fileName) { return DeleteFileA(fileName.c_str()) != 0; }
+bool DeleteFile(const AnsiString& fileName) {
+    return DeleteFileA(fileName.c_str()) != 0;
+}
 
 AnsiString ExtractFilePath(const AnsiString& fileName) {
     return AnsiString(fileName.str().substr(0, fileNameStart(fileName.str())));
@@ -210,8 +222,8 @@ AnsiString ParamStr(int index) {
 
 AnsiString SysErrorMessage(DWORD errorCode) {
     char buffer[2048];
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, errorCode, 0,
-                             buffer, sizeof buffer, nullptr);
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, errorCode, 0, buffer,
+                             sizeof buffer, nullptr);
     while (n > 0 && (buffer[n - 1] == '\r' || buffer[n - 1] == '\n' || buffer[n - 1] == ' ')) --n;
     if (n == 0) return Format("System error %lu", errorCode);
     return AnsiString(buffer, static_cast<int>(n));
@@ -224,7 +236,9 @@ namespace {
 constexpr long long msPerDay = 86400000;
 constexpr long long unixEpochDay = 25569;  // 1970-01-01 as a date-time
 
-bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool isLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int daysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -286,8 +300,7 @@ TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short d
     return static_cast<double>(daysFromCivil(year, month, day) + unixEpochDay);
 }
 
-TDateTime EncodeTime(unsigned short hour, unsigned short minute, unsigned short second,
-                     unsigned short millisecond) {
+TDateTime EncodeTime(unsigned short hour, unsigned short minute, unsigned short second, unsigned short millisecond) {
     if (hour > 23 || minute > 59 || second > 59 || millisecond > 999)
         throw EConvertError(Format("Invalid time %u:%u:%u.%u", hour, minute, second, millisecond));
     return static_cast<double>(((hour * 60 + minute) * 60 + second) * 1000 + millisecond) / msPerDay;
@@ -345,11 +358,11 @@ AnsiString FormatDateTime(const AnsiString& format, const TDateTime& t) {
             out += padded(ms, static_cast<int>(run));
         } else {
             run = run >= 2 ? 2 : 1;
-            unsigned value = token == 'd' ? day
-                             : token == 'h' ? hour
+            unsigned value = token == 'd'                                  ? day
+                             : token == 'h'                                ? hour
                              : token == 'n' || (token == 'm' && afterHour) ? minute
-                             : token == 'm' ? month
-                                            : second;
+                             : token == 'm'                                ? month
+                                                                           : second;
             out += padded(value, static_cast<int>(run));
         }
         afterHour = token == 'h';

@@ -85,11 +85,10 @@ public:
 TDateTime Now();  // local time
 // REQUIRES: a valid calendar date (year 1..9999) and time of day; EConvertError otherwise.
 TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short day);
-TDateTime EncodeTime(unsigned short hour, unsigned short minute, unsigned short second,
-                     unsigned short millisecond);
+TDateTime EncodeTime(unsigned short hour, unsigned short minute, unsigned short second, unsigned short millisecond);
 void DecodeDate(const TDateTime& t, unsigned short& year, unsigned short& month, unsigned short& day);
-void DecodeTime(const TDateTime& t, unsigned short& hour, unsigned short& minute,
-                unsigned short& second, unsigned short& millisecond);
+void DecodeTime(const TDateTime& t, unsigned short& hour, unsigned short& minute, unsigned short& second,
+                unsigned short& millisecond);
 
 // Formats t by a pattern of tokens, letters in either case: yyyy or yy (year),
 // m or mm (month; minutes right after an hour token), d or dd (day), h or hh,

@@ -37,8 +37,12 @@ AnsiString AnsiString::Trim() const {
     return AnsiString(s_.substr(first, last - first));
 }
 
-int AnsiString::ToInt() const { return StrToInt(*this); }
-int AnsiString::ToIntDef(int defaultValue) const { return StrToIntDef(*this, defaultValue); }
+int AnsiString::ToInt() const {
+    return StrToInt(*this);
+}
+int AnsiString::ToIntDef(int defaultValue) const {
+    return StrToIntDef(*this, defaultValue);
+}
 
 AnsiString& AnsiString::Insert(const AnsiString& s, int index) {
     if (index < 1) index = 1;
@@ -48,7 +52,8 @@ AnsiString& AnsiString::Insert(const AnsiString& s, int index) {
 }
 
 AnsiString& AnsiString::Delete(int index, int count) {
-    if (index >= 1 && index <= Length() && count > 0) s_.erase(static_cast<size_t>(index - 1), static_cast<size_t>(count));
+    if (index >= 1 && index <= Length() && count > 0)
+        s_.erase(static_cast<size_t>(index - 1), static_cast<size_t>(count));
     return *this;
 }
 

@@ -34,7 +34,7 @@ public:
     AnsiString LowerCase() const;  // ANSI lower-casing (CharLowerBuffA)
     AnsiString UpperCase() const;
     AnsiString Trim() const;
-    int ToInt() const;                    // raises EConvertError on a malformed number
+    int ToInt() const;  // raises EConvertError on a malformed number
     int ToIntDef(int defaultValue) const;
 
     void SetLength(int length) { s_.resize(static_cast<size_t>(length)); }
@@ -46,9 +46,18 @@ public:
     AnsiString& cat_sprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     static AnsiString vformat(const char* format, va_list args);
 
-    AnsiString& operator+=(const AnsiString& o) { s_ += o.s_; return *this; }
-    AnsiString& operator+=(const char* o) { s_ += o; return *this; }
-    AnsiString& operator+=(char c) { s_ += c; return *this; }
+    AnsiString& operator+=(const AnsiString& o) {
+        s_ += o.s_;
+        return *this;
+    }
+    AnsiString& operator+=(const char* o) {
+        s_ += o;
+        return *this;
+    }
+    AnsiString& operator+=(char c) {
+        s_ += c;
+        return *this;
+    }
 
     friend AnsiString operator+(AnsiString a, const AnsiString& b) { return a += b; }
     friend AnsiString operator+(AnsiString a, const char* b) { return a += b; }
@@ -65,4 +74,6 @@ private:
 
 // Lets GoogleTest print the value of a failed comparison.
 #include <ostream>
-inline std::ostream& operator<<(std::ostream& os, const AnsiString& s) { return os << '"' << s.str() << '"'; }
+inline std::ostream& operator<<(std::ostream& os, const AnsiString& s) {
+    return os << '"' << s.str() << '"';
+}

@@ -16,8 +16,8 @@ using QuerySystemInformation = NTSTATUS(NTAPI*)(SYSTEM_INFORMATION_CLASS, PVOID,
 
 // Load of one CPU between two samples; the kernel time includes the idle time.
 float loadPercent(const ProcessorTimes& before, const ProcessorTimes& after) {
-    LONGLONG total = (after.KernelTime.QuadPart - before.KernelTime.QuadPart) +
-                     (after.UserTime.QuadPart - before.UserTime.QuadPart);
+    LONGLONG total =
+        (after.KernelTime.QuadPart - before.KernelTime.QuadPart) + (after.UserTime.QuadPart - before.UserTime.QuadPart);
     LONGLONG idle = after.IdleTime.QuadPart - before.IdleTime.QuadPart;
     if (total <= 0) return 0.0f;
     return std::clamp(100.0f * static_cast<float>(total - idle) / static_cast<float>(total), 0.0f, 100.0f);

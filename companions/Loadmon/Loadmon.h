@@ -20,5 +20,4 @@ using LmInitProc = int(__cdecl*)(int* count);
 // load. Returns 0 and writes nothing when there is no interval yet (the first
 // call after lmInit) or the times cannot be read.
 using LmUpdateProc = int(__cdecl*)(float* usage, int* overall);
-
 }

@@ -11,8 +11,12 @@ bool available() {
     return false;
 }
 
-bool read(uint32_t, uint64_t*) { return available(); }
+bool read(uint32_t, uint64_t*) {
+    return available();
+}
 
-bool write(uint32_t, uint64_t) { return available(); }
+bool write(uint32_t, uint64_t) {
+    return available();
+}
 
 }  // namespace msraccess

@@ -6,7 +6,9 @@
 
 namespace msraccess {
 
-bool available() { return true; }
+bool available() {
+    return true;
+}
 
 bool read(uint32_t reg, uint64_t* value) {
     if (simboard::readMsr(reg, value)) return true;

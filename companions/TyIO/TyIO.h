@@ -22,5 +22,4 @@ using TyioReadMsrProc = int(__cdecl*)(uint32_t reg, uint32_t* words);
 // Writes words[0] (low) and words[1] (high) to register `reg`. Returns non-zero
 // on success.
 using TyioWriteMsrProc = int(__cdecl*)(uint32_t reg, uint32_t* words);
-
 }

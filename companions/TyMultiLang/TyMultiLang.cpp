@@ -1,6 +1,6 @@
 // TyMultiLang.cpp - TyMultiLang.dll: translations chosen by the user's interface language.
-#include "companions/TyMultiLang/Catalog.h"
 #include "companions/TyMultiLang/TyMultiLang.h"
+#include "companions/TyMultiLang/Catalog.h"
 
 #include <type_traits>
 

@@ -11,5 +11,4 @@ extern "C" {
 // by the library and valid while it stays loaded, or `key` itself when there is
 // none.
 using TyTranslateStrProc = const char*(__cdecl*)(const char* key);
-
 }

@@ -21,25 +21,24 @@ TEST_P(ModeSwitchScan, SetsTheFlags) {
 
 const char* const exe = "C:\\Pellam\\Pellam.exe";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ModeSwitchScan,
-    testing::Values(ScanCase{{exe}, false, false, false},
-                    ScanCase{{exe, "-direct"}, true, true, false},
-                    ScanCase{{exe, "-DIRECT"}, true, true, false},
-                    ScanCase{{exe, "-closebystop"}, false, true, false},
-                    ScanCase{{exe, "x-closebystop-x"}, false, true, false},
-                    ScanCase{{exe, "-SwDebug"}, false, false, true},
-                    ScanCase{{exe, "-swdebug", "-closebystop"}, false, false, true},
-                    ScanCase{{exe, "-closebystop", "-swdebug"}, false, false, true},
-                    ScanCase{{exe, "-direct", "-swdebug"}, true, false, true},
-                    // One parameter counts for its first switch only.
-                    ScanCase{{exe, "-direct-swdebug"}, true, true, false},
-                    ScanCase{{exe, "-closebystop-swdebug"}, false, true, false},
-                    ScanCase{{exe, "-aging", "-contauto"}, false, false, false},
-                    // The program's own path takes part.
-                    ScanCase{{"C:\\Direct Tools\\Pellam.exe"}, true, true, false},
-                    ScanCase{{"C:\\closebystop\\Pellam.exe", "-aging"}, false, true, false},
-                    ScanCase{{"C:\\swdebug\\Pellam.exe", "-closebystop"}, false, false, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, ModeSwitchScan,
+                         testing::Values(ScanCase{{exe}, false, false, false},
+                                         ScanCase{{exe, "-direct"}, true, true, false},
+                                         ScanCase{{exe, "-DIRECT"}, true, true, false},
+                                         ScanCase{{exe, "-closebystop"}, false, true, false},
+                                         ScanCase{{exe, "x-closebystop-x"}, false, true, false},
+                                         ScanCase{{exe, "-SwDebug"}, false, false, true},
+                                         ScanCase{{exe, "-swdebug", "-closebystop"}, false, false, true},
+                                         ScanCase{{exe, "-closebystop", "-swdebug"}, false, false, true},
+                                         ScanCase{{exe, "-direct", "-swdebug"}, true, false, true},
+                                         // One parameter counts for its first switch only.
+                                         ScanCase{{exe, "-direct-swdebug"}, true, true, false},
+                                         ScanCase{{exe, "-closebystop-swdebug"}, false, true, false},
+                                         ScanCase{{exe, "-aging", "-contauto"}, false, false, false},
+                                         // The program's own path takes part.
+                                         ScanCase{{"C:\\Direct Tools\\Pellam.exe"}, true, true, false},
+                                         ScanCase{{"C:\\closebystop\\Pellam.exe", "-aging"}, false, true, false},
+                                         ScanCase{{"C:\\swdebug\\Pellam.exe", "-closebystop"}, false, false, true}));
 
 TEST(HasSwitch, MatchesLowerCasedSubstringsOfAnyParameter) {
     std::vector<AnsiString> params{"C:\\x\\Pellam.exe", "-swdebug", "X-NoWatchDog-Y"};

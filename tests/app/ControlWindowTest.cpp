@@ -116,25 +116,44 @@ struct ControlCase {
 TEST_F(ControlWindow, HasEveryControlWithItsCaptionAndState) {
     TfrmPellamMain* f = create();
     const ControlCase cases[] = {
-        {"edtFsb", nullptr, true, true},        {"edtRatio", nullptr, true, true},
-        {"edtTotal", nullptr, true, true},      {"edtStep", "2", true, true},
-        {"edtTestSec", "30", true, true},       {"cbTuning", "Tuning", false, true},
-        {"cbWatchdog", "Watchdog", true, true}, {"Button1", "Burn", false, false},
-        {"Button2", "Test", true, true},        {"Button3", ">>", false, false},
-        {"cpustress", "CPU stress", false, true}, {"opengl", "OpenGL", true, false},
-        {"memory", "Memory access", false, true}, {"GroupBox1", "   Usage   ", true, true},
-        {"Label12", "Label12", true, true},     {"Label13", "Label12", true, true},
-        {"GroupBox2", " Orvane ", true, true},  {"cpu", "CPU Performance", false, true},
-        {"system", "System Optimize", false, true}, {"GroupBox3", " DRAM freq ", true, true},
-        {"dram1333", "1333", true, true},       {"dram1066", "1066", true, true},
-        {"Button4", "AUTO", true, true},        {"Button5", "Aging", true, true},
-        {"edtSaveback", "3", true, true},       {"edtSaveback2", "9", true, true},
-        {"edtSaveback3", "12", true, true},     {"edSafeboot", "5", true, true},
-        {"edBreak", "0", true, true},           {"gui", "gui", true, true},
-        {"Button6", "UI", true, true},          {"Button7", "UI2", true, true},
-        {"voltage", "Auto adjust voltage items", true, true}, {"thermal", "Disable Intel TM2", true, true},
-        {"warmboot", "Check warmboot", false, true}, {"Memo1", nullptr, true, true},
-        {"Memo2", "", true, true},              {"ProgressBar1", nullptr, true, true},
+        {"edtFsb", nullptr, true, true},
+        {"edtRatio", nullptr, true, true},
+        {"edtTotal", nullptr, true, true},
+        {"edtStep", "2", true, true},
+        {"edtTestSec", "30", true, true},
+        {"cbTuning", "Tuning", false, true},
+        {"cbWatchdog", "Watchdog", true, true},
+        {"Button1", "Burn", false, false},
+        {"Button2", "Test", true, true},
+        {"Button3", ">>", false, false},
+        {"cpustress", "CPU stress", false, true},
+        {"opengl", "OpenGL", true, false},
+        {"memory", "Memory access", false, true},
+        {"GroupBox1", "   Usage   ", true, true},
+        {"Label12", "Label12", true, true},
+        {"Label13", "Label12", true, true},
+        {"GroupBox2", " Orvane ", true, true},
+        {"cpu", "CPU Performance", false, true},
+        {"system", "System Optimize", false, true},
+        {"GroupBox3", " DRAM freq ", true, true},
+        {"dram1333", "1333", true, true},
+        {"dram1066", "1066", true, true},
+        {"Button4", "AUTO", true, true},
+        {"Button5", "Aging", true, true},
+        {"edtSaveback", "3", true, true},
+        {"edtSaveback2", "9", true, true},
+        {"edtSaveback3", "12", true, true},
+        {"edSafeboot", "5", true, true},
+        {"edBreak", "0", true, true},
+        {"gui", "gui", true, true},
+        {"Button6", "UI", true, true},
+        {"Button7", "UI2", true, true},
+        {"voltage", "Auto adjust voltage items", true, true},
+        {"thermal", "Disable Intel TM2", true, true},
+        {"warmboot", "Check warmboot", false, true},
+        {"Memo1", nullptr, true, true},
+        {"Memo2", "", true, true},
+        {"ProgressBar1", nullptr, true, true},
         {"ProgressBar2", nullptr, true, true},
     };
     for (const ControlCase& c : cases) {
@@ -146,7 +165,8 @@ TEST_F(ControlWindow, HasEveryControlWithItsCaptionAndState) {
         EXPECT_EQ(control->Enabled(), c.enabled) << c.name;
         EXPECT_EQ(control->Visible(), c.visible) << c.name;
     }
-    for (const char* name : {"edtFsb", "edtRatio", "edtTotal"}) EXPECT_TRUE(component<TEdit>(f, name)->ReadOnly()) << name;
+    for (const char* name : {"edtFsb", "edtRatio", "edtTotal"})
+        EXPECT_TRUE(component<TEdit>(f, name)->ReadOnly()) << name;
     EXPECT_EQ(f->Button3->Hint(), "Start from last wroking frequency");
     EXPECT_EQ(f->Memo1->Width(), 305);
     EXPECT_EQ(f->Memo1->Height(), 385);
@@ -202,11 +222,12 @@ TEST_F(ControlWindow, CreationReadsTheClockAndTheDefaultsFromTheFirmware) {
     EXPECT_EQ(bclkBase, 100) << "MHz of option 0";
     EXPECT_EQ(f->edtFsb->Text(), getOptionName(ITEM_BCLK, 40));
     EXPECT_EQ(f->edtRatio->Text(), getOptionName(ITEM_CPU_RATIO, 13));
-    EXPECT_EQ(f->edtTotal->Text(), FloatToStr(StrToInt(getOptionName(ITEM_CPU_RATIO, 13)) *
-                                              StrToFloat(getOptionName(ITEM_BCLK, 40))));
+    EXPECT_EQ(f->edtTotal->Text(),
+              FloatToStr(StrToInt(getOptionName(ITEM_CPU_RATIO, 13)) * StrToFloat(getOptionName(ITEM_BCLK, 40))));
     const uint32_t voltages[] = {ITEM_VCORE, ITEM_VOLTAGE_2, ITEM_VOLTAGE_3, ITEM_VOLTAGE_4};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(defaultVoltageText[i], getOptionName(voltages[i], int(simboard::findItem(voltages[i])->defaultOption)));
+        EXPECT_EQ(defaultVoltageText[i],
+                  getOptionName(voltages[i], int(simboard::findItem(voltages[i])->defaultOption)));
         EXPECT_EQ(itemOptionText(voltages[i]), getOptionName(voltages[i], int(getCurrentOption(voltages[i]))));
     }
     EXPECT_EQ(itemOptionText(ITEM_BCLK), getOptionName(ITEM_BCLK, 40));

@@ -77,10 +77,8 @@ TEST_P(RealTimeStart, RefusalShowsItsMessageAndEndsWith0) {
 // Without a mode switch an accepted start ends with 1 before any window; a refused
 // one shows its message first, whatever the switches.
 INSTANTIATE_TEST_SUITE_P(Cases, RealTimeStart,
-                         testing::Values(RealTimeCase{4, 4, "", true, 0},
-                                         RealTimeCase{7, 5, "-swdebug", true, 0},
-                                         RealTimeCase{4, 0, "", false, 1},
-                                         RealTimeCase{0, 4, "", false, 1},
+                         testing::Values(RealTimeCase{4, 4, "", true, 0}, RealTimeCase{7, 5, "-swdebug", true, 0},
+                                         RealTimeCase{4, 0, "", false, 1}, RealTimeCase{0, 4, "", false, 1},
                                          RealTimeCase{3, 4, "", false, 1}));
 
 // Waits for the control window of PellamSim.exe (other test programs may show one
@@ -165,7 +163,7 @@ TEST_F(ProgramRun, MissingLibrariesAreReportedAndEndTheProgram) {
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0u);
         EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Load Loadmon.dll failed !",
-                                                            "Open IO library faile..please install io driver first.."}));
+                                                           "Open IO library faile..please install io driver first.."}));
     }
     // With the CPU-load library beside it only the register library is missing.
     std::string loadmon = testsupport::binDir() + "sim\\Loadmon.dll";

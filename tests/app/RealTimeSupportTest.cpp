@@ -21,7 +21,9 @@ struct FakeItems {
 FakeItems fake;
 std::vector<uint32_t> reads;
 
-bool fakeSupported(uint32_t id) { return id == ITEM_IXTU_A ? fake.aSupported : id == ITEM_IXTU_B && fake.bSupported; }
+bool fakeSupported(uint32_t id) {
+    return id == ITEM_IXTU_A ? fake.aSupported : id == ITEM_IXTU_B && fake.bSupported;
+}
 int fakeGet(uint32_t id, uint32_t* value) {
     reads.push_back(id);
     int status = id == ITEM_IXTU_A ? fake.aStatus : fake.bStatus;
@@ -47,17 +49,14 @@ TEST_P(RealTimeCheck, RefusesOnlyWhenBothShowBit2) {
 const uint32_t A = ITEM_IXTU_A, B = ITEM_IXTU_B;
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealTimeCheck,
-    testing::Values(Case{{true, true, 0, 4, 0, 4}, true, {A, B}},
-                    Case{{true, true, 0, 0xFF, 0, 0x0C}, true, {A, B}},
-                    Case{{true, true, 0, 4, 0, 3}, false, {A, B}},
-                    Case{{true, true, 0, 3, 0, 4}, false, {A}},
+    testing::Values(Case{{true, true, 0, 4, 0, 4}, true, {A, B}}, Case{{true, true, 0, 0xFF, 0, 0x0C}, true, {A, B}},
+                    Case{{true, true, 0, 4, 0, 3}, false, {A, B}}, Case{{true, true, 0, 3, 0, 4}, false, {A}},
                     // The failed read of B leaves A's value in the word.
                     Case{{true, true, 0, 4, 1, 0}, true, {A, B}},
                     // A failed read of A leaves the word at 0.
                     Case{{true, true, 1, 4, 0, 4}, false, {A}},
                     // Only one of the two supported: no check at all.
-                    Case{{true, false, 0, 4, 0, 4}, false, {}},
-                    Case{{false, true, 0, 4, 0, 4}, false, {}}));
+                    Case{{true, false, 0, 4, 0, 4}, false, {}}, Case{{false, true, 0, 4, 0, 4}, false, {}}));
 
 TEST(RealTimeCheckOnTheBoard, ReadsBothItemsOfTheSimulatedFirmware) {
     testsupport::TempDir dir;
@@ -68,11 +67,13 @@ TEST(RealTimeCheckOnTheBoard, ReadsBothItemsOfTheSimulatedFirmware) {
         uint32_t a, b;
         bool refused;
     };
-    for (Values v : {Values{4, 4, true}, Values{7, 6, true}, Values{4, 0, false}, Values{0, 4, false}, Values{3, 5, false}}) {
+    for (Values v :
+         {Values{4, 4, true}, Values{7, 6, true}, Values{4, 0, false}, Values{0, 4, false}, Values{3, 5, false}}) {
         simboard::updateBoard(
             board,
             [&](simboard::Board& b) {
-                return b.setOption(ITEM_IXTU_A, v.a, simboard::kApply) && b.setOption(ITEM_IXTU_B, v.b, simboard::kApply);
+                return b.setOption(ITEM_IXTU_A, v.a, simboard::kApply) &&
+                       b.setOption(ITEM_IXTU_B, v.b, simboard::kApply);
             },
             true);
         EXPECT_EQ(realTimeSupportOn(), v.refused) << "A=" << v.a << " B=" << v.b;

@@ -32,7 +32,9 @@ TEST_F(CatalogTest, TranslatesIntoTheAnsiCodePage) {
         const char* text;
     } cases[] = {
         {kGerman, "Stability Test", "Stabilit\xE4tstest"},
-        {kGerman, "Congratulations!", "Herzlichen Gl\xFC" "ckwunsch!"},
+        {kGerman, "Congratulations!",
+         "Herzlichen Gl\xFC"
+         "ckwunsch!"},
         {kGerman, "Stop", "Stopp"},
         {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN_SWISS), "CPU Usage", "CPU-Auslastung"},
         {kFrench, "Stop", "Arr\xEAter"},

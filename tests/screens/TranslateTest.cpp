@@ -35,8 +35,7 @@ protected:
     void TearDown() override { loadMultiLangFrom(dir_.file(kLibrary)); }  // back to no library
 
     void copyAsLibrary(const std::string& source, const std::string& folder) {
-        ASSERT_TRUE(CopyFileA((testsupport::binDir() + source).c_str(), (folder + kLibrary).c_str(), FALSE))
-            << folder;
+        ASSERT_TRUE(CopyFileA((testsupport::binDir() + source).c_str(), (folder + kLibrary).c_str(), FALSE)) << folder;
     }
 
     testsupport::TempDir dir_;

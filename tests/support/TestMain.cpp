@@ -38,8 +38,8 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             std::lock_guard<std::mutex> lock(mutex_);
             if (running_ && std::chrono::steady_clock::now() - started_ > limit_) {
-                std::fprintf(stderr, "\n*** test %s hung for more than %lld s: aborting\n",
-                             current_.c_str(), static_cast<long long>(limit_.count()));
+                std::fprintf(stderr, "\n*** test %s hung for more than %lld s: aborting\n", current_.c_str(),
+                             static_cast<long long>(limit_.count()));
                 std::fflush(stderr);
                 std::fflush(stdout);
                 std::_Exit(3);

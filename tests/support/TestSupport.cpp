@@ -9,7 +9,9 @@
 
 namespace testsupport {
 
-std::string binDir() { return ExtractFilePath(ParamStr(0)).str(); }
+std::string binDir() {
+    return ExtractFilePath(ParamStr(0)).str();
+}
 
 TempDir::TempDir() {
     char base[MAX_PATH];
@@ -19,8 +21,7 @@ TempDir::TempDir() {
         path_ = std::string(base) + "pellam-test-" + std::to_string(GetCurrentProcessId()) + "-" +
                 std::to_string(InterlockedIncrement(&counter)) + "\\";
         if (CreateDirectoryA(path_.c_str(), nullptr)) return;
-        if (GetLastError() != ERROR_ALREADY_EXISTS)
-            throw std::runtime_error("cannot create temporary folder " + path_);
+        if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot create temporary folder " + path_);
     }
 }
 
@@ -42,7 +43,9 @@ void removeTree(const std::string& dir) {
 }
 }  // namespace
 
-TempDir::~TempDir() { removeTree(path_); }
+TempDir::~TempDir() {
+    removeTree(path_);
+}
 
 ProcessResult runProcess(const std::string& commandLine, DWORD timeoutMs,
                          const std::vector<std::pair<std::string, std::string>>& environment) {

@@ -16,13 +16,11 @@ TEST(Application, RunEndsWhenTheMainFormCloses) {
         const char* output;
     };
     const Case cases[] = {
-        {"close",
-         "create, reference set: yes\nmain form: first\nshow\nclose\nrun returned, terminated: yes\n"},
+        {"close", "create, reference set: yes\nmain form: first\nshow\nclose\nrun returned, terminated: yes\n"},
         // Terminate during creation: the loop ends as it starts; the main form stays hidden.
         {"hidden", "create, reference set: yes\nmain form: first\nrun returned, terminated: yes\n"},
         // Terminate inside a modal loop ends that loop with mrCancel, then Run.
-        {"modal",
-         "create, reference set: yes\nmain form: first\nshow\nmodal 2\nrun returned, terminated: yes\n"},
+        {"modal", "create, reference set: yes\nmain form: first\nshow\nmodal 2\nrun returned, terminated: yes\n"},
     };
     for (const Case& c : cases) {
         auto result = testsupport::runProcess(testsupport::binDir() + "vcl_application_probe.exe " + c.mode, 30000);
@@ -49,9 +47,8 @@ std::string answerBox(const char* caption) {
 
 TEST(Application, HandleExceptionShowsTheMessageEndingWithAPeriod) {
     Application->SetTitle("Exception display");
-    for (const auto& [message, shown] : {std::pair<const char*, const char*>{"Load failed", "Load failed."},
-                                         {"Done.", "Done."},
-                                         {"Stop!", "Stop!"}}) {
+    for (const auto& [message, shown] :
+         {std::pair<const char*, const char*>{"Load failed", "Load failed."}, {"Done.", "Done."}, {"Stop!", "Stop!"}}) {
         std::string seen;
         std::thread watcher([&] { seen = answerBox("Exception display"); });
         try {

@@ -216,7 +216,8 @@ TEST(Thread, CreatedSuspendedRunsOnlyAfterStart) {
 
 TEST(Thread, FreeOnTerminateDeletesTheObjectAndAnExceptionIsKept) {
     bool freed = false;
-    Worker* t = Create<Worker>(true, [](Worker*) {}, &freed);
+    Worker* t = Create<Worker>(
+        true, [](Worker*) {}, &freed);
     t->SetFreeOnTerminate(true);
     t->Start();
     for (int i = 0; i < 500 && !freed; ++i) Sleep(10);

@@ -63,8 +63,8 @@ TEST(ShowMessage, ShowsTheTextUnderTheProgramNameAndWaitsForOk) {
 TEST(ShowMessage, TheActiveWindowOwnsTheBox) {
     HWND owner = nullptr;
     std::thread shower([&] {
-        vcl::unique_hwnd window(CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
-                                                100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+        vcl::unique_hwnd window(CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
         SetActiveWindow(window.get());
         owner = GetActiveWindow();
         ShowMessage("owned");

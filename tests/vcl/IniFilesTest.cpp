@@ -65,9 +65,8 @@ TEST_F(IniFileTest, NumbersAreDecimalOrHexadecimalElseTheDefault) {
         const char* key;
         int value;  // with default -99
     };
-    const Case cases[] = {{"dec", 42},    {"neg", -5}, {"hex", 16},  {"dollar", 31},  {"word", -99},
-                          {"empty", -99}, {"two", 2},  {"zero", 0},  {"hexzero", 0}, {"spaced", 12},
-                          {"missing", -99}};
+    const Case cases[] = {{"dec", 42}, {"neg", -5}, {"hex", 16},    {"dollar", 31}, {"word", -99},   {"empty", -99},
+                          {"two", 2},  {"zero", 0}, {"hexzero", 0}, {"spaced", 12}, {"missing", -99}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(ini.ReadInteger("main", c.key, -99), c.value);

@@ -29,9 +29,9 @@ protected:
     }
 
     static void setRaw(const std::string& key, const char* name, DWORD type, const std::string& data) {
-        ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), name, type, data.data(),
-                                  static_cast<DWORD>(data.size())),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), name, type, data.data(), static_cast<DWORD>(data.size())),
+            ERROR_SUCCESS);
     }
 
     std::string path = parentKey + "\\Registry-" + std::to_string(GetCurrentProcessId());

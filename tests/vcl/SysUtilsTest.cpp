@@ -16,17 +16,28 @@ TEST(StrToInt, ReadsDecimalAndHexadecimalAndRejectsTheRest) {
         int value;
     };
     const Case cases[] = {
-        {"0", true, 0},           {"42", true, 42},
-        {"-7", true, -7},         {"+7", true, 7},
-        {" 12 ", true, 12},       {"0x1F", true, 31},
-        {"0X1f", true, 31},       {"$ff", true, 255},
-        {"-$10", true, -16},      {"0xFFFFFFFF", true, -1},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0}, {"0x100000000", false, 0},
-        {"", false, 0},           {"yes", false, 0},
-        {"12a", false, 0},        {"0x", false, 0},
-        {"$", false, 0},          {"- 5", false, 0},
-        {"1.5", false, 0},        {"--1", false, 0},
+        {"0", true, 0},
+        {"42", true, 42},
+        {"-7", true, -7},
+        {"+7", true, 7},
+        {" 12 ", true, 12},
+        {"0x1F", true, 31},
+        {"0X1f", true, 31},
+        {"$ff", true, 255},
+        {"-$10", true, -16},
+        {"0xFFFFFFFF", true, -1},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"0x100000000", false, 0},
+        {"", false, 0},
+        {"yes", false, 0},
+        {"12a", false, 0},
+        {"0x", false, 0},
+        {"$", false, 0},
+        {"- 5", false, 0},
+        {"1.5", false, 0},
+        {"--1", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -61,9 +72,16 @@ TEST(FloatToStr, WritesShortestTextWithTheGivenSeparator) {
         const char* text;
     };
     const Case cases[] = {
-        {2666.6, "2666,6"},     {133.33 * 20, "2666,6"}, {133.0, "133"},   {-0.25, "-0,25"},
-        {0.0001, "0,0001"},     {1.5e-5, "1,5E-5"},      {1e20, "1E20"},   {-0.0, "0"},
-        {123456789012345.0, "123456789012345"},          {1.0 / 3, "0,333333333333333"},
+        {2666.6, "2666,6"},
+        {133.33 * 20, "2666,6"},
+        {133.0, "133"},
+        {-0.25, "-0,25"},
+        {0.0001, "0,0001"},
+        {1.5e-5, "1,5E-5"},
+        {1e20, "1E20"},
+        {-0.0, "0"},
+        {123456789012345.0, "123456789012345"},
+        {1.0 / 3, "0,333333333333333"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -229,8 +247,8 @@ TEST(DateTime, DecodesDateAndTime) {
 TEST(DateTime, NowIsTheLocalTime) {
     SYSTEMTIME st;
     GetLocalTime(&st);
-    TDateTime expected = EncodeDate(st.wYear, st.wMonth, st.wDay) +
-                         EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+    TDateTime expected =
+        EncodeDate(st.wYear, st.wMonth, st.wDay) + EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
     EXPECT_NEAR(Now(), expected, 2.0 / 86400);
 }
 
