@@ -1,6 +1,6 @@
 #include "app/CpuUsage.h"
 
-#include "app/LibraryLoader.h"
+#include "base/LibraryLoader.h"
 #include "companions/Loadmon/Loadmon.h"
 #include "vcl/Dialogs.h"
 
@@ -11,7 +11,7 @@ bool loadCpuUsageLibrary() {
     bool hasUpdate = false;
     if (HMODULE module = loadProgramLibrary("Loadmon.dll")) {
         lmInit = libraryFunction<LmInitProc>(module, "lmInit");
-        hasUpdate = GetProcAddress(module, "lmUpdate") != nullptr;
+        hasUpdate = libraryFunction<LmUpdateProc>(module, "lmUpdate") != nullptr;
     }
     if (!lmInit || !hasUpdate) {
         ShowMessage("Load Loadmon.dll failed !");

@@ -11,7 +11,7 @@
 // REQUIRES: created on the main thread.
 #pragma once
 
-#include "app/MemoLog.h"
+#include "base/MemoLog.h"
 #include "vcl/Classes.h"
 
 #include <deque>

@@ -1,6 +1,6 @@
 #include "app/RegisterAccess.h"
 
-#include "app/LibraryLoader.h"
+#include "base/LibraryLoader.h"
 #include "companions/TyIO/TyIO.h"
 
 namespace {
@@ -15,7 +15,7 @@ bool loadRegisterLibrary() {
     if (!module) return false;
     auto open = libraryFunction<TyioOpenProc>(module, "TYIO_Open");
     auto read = libraryFunction<TyioReadMsrProc>(module, "TYIO_ReadMSR");
-    if (!open || !read || !GetProcAddress(module, "TYIO_WriteMSR")) return false;
+    if (!open || !read || !libraryFunction<TyioWriteMsrProc>(module, "TYIO_WriteMSR")) return false;
     tyioReadMsr = read;
     open(0);
     return true;

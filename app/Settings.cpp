@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "vcl/IniFiles.h"
 
 namespace {

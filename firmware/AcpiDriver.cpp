@@ -82,8 +82,7 @@ bool evalLocked(uint32_t method, const uint32_t* words, size_t wordCount, std::v
 
 void initIsWow64() {
     HMODULE kernel = GetModuleHandleA("kernel32");
-    FARPROC proc = kernel ? GetProcAddress(kernel, "IsWow64Process") : nullptr;
-    isWow64Process = reinterpret_cast<IsWow64ProcessFn>(reinterpret_cast<void (*)()>(proc));
+    isWow64Process = kernel ? vcl::libraryFunction<IsWow64ProcessFn>(kernel, "IsWow64Process") : nullptr;
 }
 
 bool isWow64() {

@@ -1,6 +1,6 @@
 #include "firmware/Items.h"
 
-#include "app/MemoLog.h"
+#include "base/MemoLog.h"
 #include "firmware/AcpiDriver.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/ItemDescriptor.h"

@@ -1,7 +1,7 @@
 #include "firmware/SaveApply.h"
 
-#include "app/AgingLog.h"
-#include "app/MemoLog.h"
+#include "base/AgingLog.h"
+#include "base/MemoLog.h"
 #include "firmware/Items.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "screens/Translate.h"
 
-#include "app/LibraryLoader.h"
-#include "app/ProgramFiles.h"
+#include "base/LibraryLoader.h"
+#include "base/ProgramFiles.h"
 #include "companions/TyMultiLang/TyMultiLang.h"
 
 AnsiString translatedText;
@@ -20,8 +20,7 @@ void loadMultiLangFrom(const std::string& path) {
     lookup = translateStrFallback;
     // The library stays loaded for the life of the program.
     if (HMODULE module = loadProgramLibrary(path.c_str())) {
-        if (auto found = GetProcAddress(module, "TyTranslateStr"))
-            lookup = reinterpret_cast<TyTranslateStrProc>(reinterpret_cast<void*>(found));
+        if (auto found = libraryFunction<TyTranslateStrProc>(module, "TyTranslateStr")) lookup = found;
     }
 }
 

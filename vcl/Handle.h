@@ -87,6 +87,12 @@ using unique_handle = unique_any<HANDLE, detail::closeHandle>;
 using unique_hfile = unique_any<HANDLE, detail::closeHandle, -1>;
 using unique_hfind = unique_any<HANDLE, detail::findClose, -1>;
 using unique_hmodule = unique_any<HMODULE, detail::freeLibrary>;
+
+// The export `name` of `module` as a function of type F; nullptr when missing.
+template <class F>
+F libraryFunction(HMODULE module, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
 using unique_hkey = unique_any<HKEY, detail::regCloseKey>;
 using unique_hwnd = unique_any<HWND, detail::destroyWindow>;
 // A DC made by CreateCompatibleDC or CreateDC.

@@ -19,8 +19,8 @@ std::string relativePart(const AnsiString& key) {
 // (which have it) know views.
 LONG deleteKeyInView(HKEY parent, const char* name, REGSAM view) {
     using DeleteKeyEx = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
-    static const auto deleteKeyEx = reinterpret_cast<DeleteKeyEx>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA")));
+    static const auto deleteKeyEx =
+        vcl::libraryFunction<DeleteKeyEx>(GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA");
     if (view != 0 && deleteKeyEx) return deleteKeyEx(parent, name, view, 0);
     return RegDeleteKeyA(parent, name);
 }

@@ -1,7 +1,7 @@
 // Loadmon.h - the exports of Loadmon.dll, the per-CPU load library.
 //
-//   auto init = reinterpret_cast<LmInitProc>(GetProcAddress(module, "lmInit"));
-//   auto update = reinterpret_cast<LmUpdateProc>(GetProcAddress(module, "lmUpdate"));
+//   auto init = libraryFunction<LmInitProc>(module, "lmInit");
+//   auto update = libraryFunction<LmUpdateProc>(module, "lmUpdate");
 //   int count = 0;
 //   init(&count);
 //   std::vector<float> usage(count);

@@ -1,7 +1,7 @@
 // TyIO.h - the exports of TyIO.dll, the processor register access library.
 //
-//   auto open = reinterpret_cast<TyioOpenProc>(GetProcAddress(module, "TYIO_Open"));
-//   auto read = reinterpret_cast<TyioReadMsrProc>(GetProcAddress(module, "TYIO_ReadMSR"));
+//   auto open = libraryFunction<TyioOpenProc>(module, "TYIO_Open");
+//   auto read = libraryFunction<TyioReadMsrProc>(module, "TYIO_ReadMSR");
 //   open(0);
 //   uint32_t words[2] = {0, 0};  // {low, high}
 //   if (read(0x1A0, words)) ...;

@@ -1,6 +1,6 @@
 // TyMultiLang.h - the export of TyMultiLang.dll, the translation library.
 //
-//   auto translate = reinterpret_cast<TyTranslateStrProc>(GetProcAddress(module, "TyTranslateStr"));
+//   auto translate = libraryFunction<TyTranslateStrProc>(module, "TyTranslateStr");
 //   const char* caption = translate("Stop");
 #pragma once
 

@@ -2,7 +2,7 @@
 
 #include "FakeFirmware.h"
 #include "GuardedBuffer.h"
-#include "app/MemoLog.h"
+#include "base/MemoLog.h"
 #include "firmware/AcpiDriver.h"
 #include "firmware/EvalRequest.h"
 #include "firmware/ItemCatalog.h"

@@ -1,8 +1,8 @@
 // Saving and applying options and tuning lists against the simulated board: the
 // memo lines, the program log lines and the board's stored and applied values.
 #include "GuardedBuffer.h"
-#include "app/MemoLog.h"
-#include "app/ProgramFiles.h"
+#include "base/MemoLog.h"
+#include "base/ProgramFiles.h"
 #include "firmware/AcpiDriver.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"

@@ -2,8 +2,8 @@
 #include "firmware/SaveApply.h"
 
 #include "FakeFirmware.h"
-#include "app/MemoLog.h"
-#include "app/ProgramFiles.h"
+#include "base/MemoLog.h"
+#include "base/ProgramFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,16 +7,14 @@
 // system folder, never from the current folder or PATH.
 #pragma once
 
+#include "vcl/Handle.h"
+
 #include <windows.h>
+
+using vcl::libraryFunction;
 
 // Loads `name` (a bare file name, searched in the program's folder and then the
 // system folder, or a full path) and restricts every later library search of the
 // process the same way. The module stays loaded for the life of the program.
 // Returns nullptr on failure, with the reason in GetLastError.
 HMODULE loadProgramLibrary(const char* name);
-
-// The export `name` of `module` as a function of type F; nullptr when missing.
-template <class F>
-F libraryFunction(HMODULE module, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}

@@ -1,4 +1,4 @@
-#include "app/LibraryLoader.h"
+#include "base/LibraryLoader.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/AgingLog.h"
+#include "base/AgingLog.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <cstdio>
 #include <memory>

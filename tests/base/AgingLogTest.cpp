@@ -1,5 +1,5 @@
-#include "app/AgingLog.h"
-#include "app/ProgramFiles.h"
+#include "base/AgingLog.h"
+#include "base/ProgramFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(AgingLogFile, LiesBesideTheExecutableNamedAfterIt) {
-    EXPECT_EQ(path, testsupport::binDir() + "app_log_tests.aging.log");
+    EXPECT_EQ(path, testsupport::binDir() + "base_log_tests.aging.log");
     EXPECT_EQ(programFolder().str(), testsupport::binDir());
 }
 

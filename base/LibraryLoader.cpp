@@ -1,6 +1,6 @@
-#include "app/LibraryLoader.h"
+#include "base/LibraryLoader.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/MemoLog.h"
+#include "base/MemoLog.h"
 
 #include <mutex>
 
