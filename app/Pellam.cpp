@@ -6,18 +6,16 @@
 #include "firmware/AcpiDriver.h"
 #include "screens/Translate.h"
 #include "vcl/Forms.h"
+#include "vcl/GdiplusSession.h"
 
 #include <windows.h>
 
-#include <objidl.h>  // PROPID, which the lean windows.h leaves out
-
-#include <gdiplus.h>
+#include <exception>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     openAcpiDevice();
     if (realTimeSupportOn()) {
         MessageBoxA(nullptr, kRealTimeSupportMessage, "Pellam", MB_OK);
-        Application->Terminate();
         return 0;
     }
 
@@ -31,20 +29,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (closeByStop) Application->SetShowMainForm(false);
 
     try {
-        Gdiplus::GdiplusStartupInput input;
-        ULONG_PTR gdiplusToken = 0;
-        Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr);
-
+        vcl::GdiplusSession gdiplus;
         Application->Initialize();
         Application->SetTitle("Pellam");
         Application->CreateForm(&frmPellamMain);
         if (directStart || completeReason > 0) frmPellamMain->tmrDirect->SetEnabled(true);
         if (completeReason == 0) frmPellamMain->tmrDirectShowCounter->SetEnabled(true);
         Application->Run();
-
-        Gdiplus::GdiplusShutdown(gdiplusToken);
     } catch (Exception& e) {
         Application->ShowException(e);
+    } catch (std::exception& e) {  // bad_alloc and the standard library's own
+        Application->ShowException(Exception(e.what()));
     }
     return 0;
 }
