@@ -7,53 +7,58 @@ namespace {
 const char* const section = "main";
 }
 
+const std::array<SettingField, 17> kSettingFields = {{
+    {"step", "step", SettingKind::Number, &Settings::step, 2, "udStep"},
+    {"TestSec", "TestSec", SettingKind::Number, &Settings::testSec, 30, "udTestSec"},
+    {"Saveback", "Saveback", SettingKind::Number, &Settings::saveback, 3, "udSaveback"},
+    {"Saveback2", "Saveback2", SettingKind::Number, &Settings::saveback2, 9, "udSaveback2"},
+    {"Saveback3", "Saveback3", SettingKind::Number, &Settings::saveback3, 12, "udSaveback3"},
+    {"safeboot", "Safeboot", SettingKind::Number, &Settings::safeboot, 5, "udSafeboot"},
+    {"Break", "Break", SettingKind::Number, &Settings::breakSec, 0, "udBreak"},
+    {"tuning", "tuning", SettingKind::Flag, &Settings::tuning, 1, "cbTuning"},
+    {"watchdog", "watchdog", SettingKind::Flag, &Settings::watchdog, 1, "cbWatchdog"},
+    {"cpustress", "cpustress", SettingKind::Flag, &Settings::cpustress, 1, "cpustress"},
+    {"opengl", "opengl", SettingKind::Flag, &Settings::opengl, 0, "opengl"},
+    {"memory", "memory", SettingKind::Flag, &Settings::memory, 1, "memory"},
+    {"voltage", "voltage", SettingKind::Flag, &Settings::voltage, 1, "voltage"},
+    {"thermal", "thermal", SettingKind::Flag, &Settings::thermal, 1, "thermal"},
+    {"warmboot", "warmboot", SettingKind::Flag, &Settings::warmboot, 1, "warmboot"},
+    {"gui", "gui", SettingKind::Flag, &Settings::gui, 0, "gui"},
+    {"mode", "mode", SettingKind::Mode, &Settings::mode, 1, "cpu"},
+}};
+
+Settings::Settings() {
+    for (const SettingField& field : kSettingFields) this->*field.value = field.defaultValue;
+}
+
+bool Settings::operator==(const Settings& other) const {
+    for (const SettingField& field : kSettingFields)
+        if (this->*field.value != other.*field.value) return false;
+    return true;
+}
+
 AnsiString settingsFileName() {
     return programFileName(".ini");
 }
 
 Settings readSettings(const AnsiString& fileName) {
     TIniFile ini(fileName);
-    Settings d;  // the defaults
     Settings s;
-    s.tuning = ini.ReadBool(section, "tuning", d.tuning);
-    s.watchdog = ini.ReadBool(section, "watchdog", d.watchdog);
-    s.cpustress = ini.ReadBool(section, "cpustress", d.cpustress);
-    s.opengl = ini.ReadBool(section, "opengl", d.opengl);
-    s.memory = ini.ReadBool(section, "memory", d.memory);
-    s.voltage = ini.ReadBool(section, "voltage", d.voltage);
-    s.thermal = ini.ReadBool(section, "thermal", d.thermal);
-    s.warmboot = ini.ReadBool(section, "warmboot", d.warmboot);
-    s.gui = ini.ReadBool(section, "gui", d.gui);
-    s.mode = ini.ReadInteger(section, "mode", d.mode);
-    s.step = ini.ReadInteger(section, "step", d.step);
-    s.testSec = ini.ReadInteger(section, "TestSec", d.testSec);
-    s.saveback = ini.ReadInteger(section, "Saveback", d.saveback);
-    s.saveback2 = ini.ReadInteger(section, "Saveback2", d.saveback2);
-    s.saveback3 = ini.ReadInteger(section, "Saveback3", d.saveback3);
-    s.safeboot = ini.ReadInteger(section, "safeboot", d.safeboot);
-    s.breakSec = ini.ReadInteger(section, "Break", d.breakSec);
+    for (const SettingField& field : kSettingFields) {
+        s.*field.value = field.kind == SettingKind::Flag ? ini.ReadBool(section, field.key, field.defaultValue != 0)
+                                                         : ini.ReadInteger(section, field.key, field.defaultValue);
+    }
     return s;
 }
 
 void writeSettings(const AnsiString& fileName, const Settings& s) {
     TIniFile ini(fileName);
-    ini.WriteInteger(section, "step", s.step);
-    ini.WriteInteger(section, "TestSec", s.testSec);
-    ini.WriteInteger(section, "Saveback", s.saveback);
-    ini.WriteInteger(section, "Saveback2", s.saveback2);
-    ini.WriteInteger(section, "Saveback3", s.saveback3);
-    ini.WriteInteger(section, "Safeboot", s.safeboot);
-    ini.WriteInteger(section, "Break", s.breakSec);
-    ini.WriteBool(section, "tuning", s.tuning);
-    ini.WriteBool(section, "watchdog", s.watchdog);
-    ini.WriteBool(section, "cpustress", s.cpustress);
-    ini.WriteBool(section, "opengl", s.opengl);
-    ini.WriteBool(section, "memory", s.memory);
-    ini.WriteBool(section, "voltage", s.voltage);
-    ini.WriteBool(section, "thermal", s.thermal);
-    ini.WriteBool(section, "warmboot", s.warmboot);
-    ini.WriteBool(section, "gui", s.gui);
-    ini.WriteInteger(section, "mode", s.mode);
+    for (const SettingField& field : kSettingFields) {
+        if (field.kind == SettingKind::Flag)
+            ini.WriteBool(section, field.writtenKey, s.*field.value != 0);
+        else
+            ini.WriteInteger(section, field.writtenKey, s.*field.value);
+    }
 }
 
 int readLastWorkingFsb(const AnsiString& fileName) {

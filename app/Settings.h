@@ -5,31 +5,44 @@
 //   writeSettings(settingsFileName(), s);            // rewrites every key
 //
 // Values beginning with "0x" or "$" read as hexadecimal; a missing key or a value
-// that is not a number reads as the key's default. Booleans are written 1 and 0,
-// and any integer other than 0 reads as true.
+// that is not a number reads as the key's default. Flags are written 1 and 0, and
+// any integer other than 0 reads as 1.
 #pragma once
 
 #include "vcl/System.h"
 
+#include <array>
+
 struct Settings {
-    bool tuning = true;
-    bool watchdog = true;
-    bool cpustress = true;
-    bool opengl = false;
-    bool memory = true;
-    bool voltage = true;
-    bool thermal = true;
-    bool warmboot = true;
-    bool gui = false;
-    int mode = 1;  // 1: CPU performance; any other value: system optimisation
-    int step = 2;
-    int testSec = 30;
-    int saveback = 3;
-    int saveback2 = 9;
-    int saveback3 = 12;
-    int safeboot = 5;
-    int breakSec = 0;
+    Settings();  // every setting at its default
+
+    int step, testSec, saveback, saveback2, saveback3, safeboot, breakSec;
+    int tuning, watchdog, cpustress, opengl, memory, voltage, thermal, warmboot, gui;  // flags
+    int mode;  // 1: CPU performance; any other value: system optimisation
+
+    bool operator==(const Settings& other) const;
+    bool operator!=(const Settings& other) const { return !(*this == other); }
 };
+
+// How a setting is stored and which kind of control shows it.
+enum class SettingKind {
+    Number,  // an up-down's position
+    Flag,    // a check box
+    Mode,    // the pair of mode radio buttons, "cpu" (1) and "system" (2)
+};
+
+// One setting: its key, its default and the control window's component that shows it.
+struct SettingField {
+    const char* key;         // as read (keys are read in any case)
+    const char* writtenKey;  // as written
+    SettingKind kind;
+    int Settings::*value;
+    int defaultValue;
+    const char* control;  // component name in the control window
+};
+
+// Every setting, in the order the file is written.
+extern const std::array<SettingField, 17> kSettingFields;
 
 // The executable's path with the extension ".ini".
 AnsiString settingsFileName();

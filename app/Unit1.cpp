@@ -31,6 +31,14 @@ int defaultOption(uint32_t itemId) {
 AnsiString currentOptionText(uint32_t itemId) {
     return getOptionName(itemId, static_cast<int>(getCurrentOption(itemId)));
 }
+
+// The control window's component that shows `field`.
+template <class T>
+T& settingControl(const TfrmPellamMain& form, const SettingField& field) {
+    auto* control = dynamic_cast<T*>(form.FindComponent(field.control));
+    if (!control) throw Exception(AnsiString("No control for the setting ") + field.key);
+    return *control;
+}
 }  // namespace
 
 TfrmPellamMain::TfrmPellamMain(TComponent* owner)
@@ -105,7 +113,7 @@ void TfrmPellamMain::FormCreate(TObject*) {
     // The remaining switches; the watchdog box follows "nowatchdog" and is stored.
     if (hasSwitch(params, "aging")) agingMode = 1;
     watchdogRefused = hasSwitch(params, "nowatchdog");
-    if (hasSwitch(params, "devauto")) tmrStartAuto->SetInterval(15000);
+    if (hasSwitch(params, "devauto")) tmrStartAuto->SetInterval(kDevAutoCountdownMs);
     cbWatchdog->SetChecked(!watchdogRefused);
 
     if (libraryMissing) Application->Terminate();
@@ -119,7 +127,7 @@ void TfrmPellamMain::FormShow(TObject*) {
 
 // Leaves the firmware without a safe-boot clock for the next boot.
 void TfrmPellamMain::FormClose(TObject*, TCloseAction&) {
-    saveOption(ITEM_SAFEBOOT, 255);
+    saveOption(ITEM_SAFEBOOT, kSafeBootOff);
 }
 
 void TfrmPellamMain::tmrDirectShowCounterTimer(TObject* sender) {
@@ -163,24 +171,21 @@ void TfrmPellamMain::loadSettings() {
     // The controls' change handlers fire while they are filled; none writes the file.
     loadingSettings = true;
     HandleNeeded();
-    Settings s = readSettings(settingsFileName());
-    cbTuning->SetChecked(s.tuning);
-    cbWatchdog->SetChecked(s.watchdog);
-    cpustress->SetChecked(s.cpustress);
-    opengl->SetChecked(s.opengl);
-    memory->SetChecked(s.memory);
-    voltage->SetChecked(s.voltage);
-    thermal->SetChecked(s.thermal);
-    warmboot->SetChecked(s.warmboot);
-    gui->SetChecked(s.gui);
-    (s.mode == 1 ? cpu : system)->SetChecked(true);
-    udStep->SetPosition(s.step);
-    udTestSec->SetPosition(s.testSec);
-    udSaveback->SetPosition(s.saveback);
-    udSaveback2->SetPosition(s.saveback2);
-    udSaveback3->SetPosition(s.saveback3);
-    udSafeboot->SetPosition(s.safeboot);
-    udBreak->SetPosition(s.breakSec);
+    const Settings s = readSettings(settingsFileName());
+    for (const SettingField& field : kSettingFields) {
+        const int value = s.*field.value;
+        switch (field.kind) {
+            case SettingKind::Number:
+                settingControl<TUpDown>(*this, field).SetPosition(value);
+                break;
+            case SettingKind::Flag:
+                settingControl<TCheckBox>(*this, field).SetChecked(value != 0);
+                break;
+            case SettingKind::Mode:
+                (value == 1 ? cpu : system)->SetChecked(true);
+                break;
+        }
+    }
     ProgressBar1->SetMax(udTestSec->Position());
     loadingSettings = false;
 }
@@ -188,23 +193,19 @@ void TfrmPellamMain::loadSettings() {
 void TfrmPellamMain::saveSettings() {
     if (loadingSettings) return;
     Settings s;
-    s.step = udStep->Position();
-    s.testSec = udTestSec->Position();
-    s.saveback = udSaveback->Position();
-    s.saveback2 = udSaveback2->Position();
-    s.saveback3 = udSaveback3->Position();
-    s.safeboot = udSafeboot->Position();
-    s.breakSec = udBreak->Position();
-    s.tuning = cbTuning->Checked();
-    s.watchdog = cbWatchdog->Checked();
-    s.cpustress = cpustress->Checked();
-    s.opengl = opengl->Checked();
-    s.memory = memory->Checked();
-    s.voltage = voltage->Checked();
-    s.thermal = thermal->Checked();
-    s.warmboot = warmboot->Checked();
-    s.gui = gui->Checked();
-    s.mode = cpu->Checked() ? 1 : system->Checked() ? 2 : 1;
+    for (const SettingField& field : kSettingFields) {
+        switch (field.kind) {
+            case SettingKind::Number:
+                s.*field.value = settingControl<TUpDown>(*this, field).Position();
+                break;
+            case SettingKind::Flag:
+                s.*field.value = settingControl<TCheckBox>(*this, field).Checked();
+                break;
+            case SettingKind::Mode:
+                s.*field.value = cpu->Checked() ? 1 : system->Checked() ? 2 : 1;
+                break;
+        }
+    }
     writeSettings(settingsFileName(), s);
 }
 

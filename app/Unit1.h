@@ -17,7 +17,9 @@
 
 class TfrmPellamMain : public TForm {
 public:
-    static constexpr int kModeRadioTag = 999;  // Tag of the cpu and system radios
+    static constexpr int kModeRadioTag = 999;          // Tag of the cpu and system radios
+    static constexpr uint32_t kSafeBootOff = 255;      // ITEM_SAFEBOOT: no safe-boot clock for the next boot
+    static constexpr int kDevAutoCountdownMs = 15000;  // tmrStartAuto with the switch "devauto"
 
     explicit TfrmPellamMain(TComponent* owner);
     ~TfrmPellamMain() override;
@@ -113,14 +115,10 @@ public:
     std::vector<AnsiString> params;
 
     // Run state of the form.
-    bool testing = false;
     bool loadingSettings = false;
     int cpuCount = 0;
-    DWORD countdownStart = 0;
     bool startFromLast = false;
-    bool guiStarted = false;
     int lastWorkingFsb = -1;
-    DWORD testStart = 0;
     bool watchdogRefused = false;  // the switch "nowatchdog" was given
 
 private:

@@ -4,18 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Failures print every setting by its key.
+void PrintTo(const Settings& s, std::ostream* out) {
+    for (const SettingField& field : kSettingFields) *out << field.writtenKey << '=' << s.*field.value << ' ';
+}
+
 namespace {
 
+// The defaults, worked out by hand.
 void expectDefaults(const Settings& s) {
-    EXPECT_TRUE(s.tuning);
-    EXPECT_TRUE(s.watchdog);
-    EXPECT_TRUE(s.cpustress);
-    EXPECT_FALSE(s.opengl);
-    EXPECT_TRUE(s.memory);
-    EXPECT_TRUE(s.voltage);
-    EXPECT_TRUE(s.thermal);
-    EXPECT_TRUE(s.warmboot);
-    EXPECT_FALSE(s.gui);
+    EXPECT_EQ(s.tuning, 1);
+    EXPECT_EQ(s.watchdog, 1);
+    EXPECT_EQ(s.cpustress, 1);
+    EXPECT_EQ(s.opengl, 0);
+    EXPECT_EQ(s.memory, 1);
+    EXPECT_EQ(s.voltage, 1);
+    EXPECT_EQ(s.thermal, 1);
+    EXPECT_EQ(s.warmboot, 1);
+    EXPECT_EQ(s.gui, 0);
     EXPECT_EQ(s.mode, 1);
     EXPECT_EQ(s.step, 2);
     EXPECT_EQ(s.testSec, 30);
@@ -41,21 +49,22 @@ TEST(SettingsFile, KeysInAnyCaseNumbersInHexAndBadValuesAsDefaults) {
                            "[MAIN]\r\nSafeboot=7\r\nTUNING=yes\r\nwatchdog=2\r\ncpustress=0\r\nopengl=-1\r\n"
                            "memory=\r\nmode=0\r\nstep=0x10\r\ntestsec=$3C\r\nSaveback=abc\r\nSaveback2=-4\r\n"
                            "saveback3=99999\r\nbreak=7\r\ngui=1\r\nlastworkingfsb=33\r\n");
-    Settings s = readSettings(path.c_str());
-    EXPECT_EQ(s.safeboot, 7);
-    EXPECT_TRUE(s.tuning) << "not a number: the default";
-    EXPECT_TRUE(s.watchdog) << "any number but 0 is checked";
-    EXPECT_FALSE(s.cpustress);
-    EXPECT_TRUE(s.opengl);
-    EXPECT_TRUE(s.memory) << "empty value: the default";
-    EXPECT_EQ(s.mode, 0);
-    EXPECT_EQ(s.step, 16);
-    EXPECT_EQ(s.testSec, 60);
-    EXPECT_EQ(s.saveback, 3);
-    EXPECT_EQ(s.saveback2, -4);
-    EXPECT_EQ(s.saveback3, 99999);
-    EXPECT_EQ(s.breakSec, 7);
-    EXPECT_TRUE(s.gui);
+    Settings expected;
+    expected.safeboot = 7;
+    expected.tuning = 1;    // not a number: the default
+    expected.watchdog = 1;  // any number but 0 is set
+    expected.cpustress = 0;
+    expected.opengl = 1;
+    expected.memory = 1;  // empty value: the default
+    expected.mode = 0;
+    expected.step = 16;
+    expected.testSec = 60;
+    expected.saveback = 3;
+    expected.saveback2 = -4;
+    expected.saveback3 = 99999;
+    expected.breakSec = 7;
+    expected.gui = 1;
+    EXPECT_EQ(readSettings(path.c_str()), expected);
     EXPECT_EQ(readLastWorkingFsb(path.c_str()), 33);
 }
 
@@ -73,11 +82,7 @@ TEST(SettingsFile, WriteCreatesTheSectionInItsOrderAndKeyNames) {
               "[main]\r\nstep=-3\r\nTestSec=5\r\nSaveback=3\r\nSaveback2=9\r\nSaveback3=12\r\nSafeboot=5\r\n"
               "Break=0\r\ntuning=0\r\nwatchdog=1\r\ncpustress=1\r\nopengl=1\r\nmemory=1\r\nvoltage=1\r\n"
               "thermal=1\r\nwarmboot=1\r\ngui=0\r\nmode=2\r\n");
-    Settings back = readSettings(path.c_str());
-    EXPECT_EQ(back.step, -3);
-    EXPECT_FALSE(back.tuning);
-    EXPECT_TRUE(back.opengl);
-    EXPECT_EQ(back.mode, 2);
+    EXPECT_EQ(readSettings(path.c_str()), s);
 }
 
 TEST(SettingsFile, LastWorkingFsbIsKeptApartFromTheOtherSettings) {
