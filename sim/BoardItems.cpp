@@ -4,9 +4,6 @@
 #include "firmware/ItemCatalog.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -94,14 +91,28 @@ constexpr Rise kRises[] = {
     {ITEM_VOLTAGE_2, kStockMhz, 250}, {ITEM_PLL_VOLTAGE, 3000, 200},
 };
 
+// The value of digit `c` in `base` (10 or 16); -1 when it is none.
+int digitValue(char c, int base) {
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+    return digit < base ? digit : -1;
+}
+
 }  // namespace
 
 bool parseNumber(const std::string& text, uint64_t max, uint64_t* value) {
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long n = std::strtoull(text.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || n > max) return false;
+    const bool hex = text.compare(0, 2, "0x") == 0;
+    const int base = hex ? 16 : 10;
+    const std::string digits = text.substr(hex ? 2 : 0);
+    if (digits.empty()) return false;
+    uint64_t n = 0;
+    for (char c : digits) {
+        const int digit = digitValue(c, base);
+        if (digit < 0 || static_cast<uint64_t>(digit) > max || n > (max - digit) / base) return false;
+        n = n * base + digit;
+    }
     *value = n;
     return true;
 }

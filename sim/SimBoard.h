@@ -20,7 +20,8 @@
 
 namespace simboard {
 
-// A whole number, decimal or hexadecimal with "0x", from 0 to max; false otherwise.
+// A whole number from 0 to max: decimal digits ("010" is ten), or hexadecimal digits
+// after "0x". False for anything else (a sign, a space, an exponent, "0x" alone).
 bool parseNumber(const std::string& text, uint64_t max, uint64_t* value);
 
 // --- Items ---

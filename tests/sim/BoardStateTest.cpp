@@ -9,6 +9,23 @@ namespace {
 using simboard::Board;
 using simboard::BoardError;
 
+// `text` with the first `from` replaced by `to`; a test failure when `from` is missing.
+std::string withReplaced(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The text of a board file that fromIni refuses; empty when it takes it.
+std::string refusal(const std::string& text) {
+    try {
+        Board::fromIni(text);
+        return "";
+    } catch (const BoardError& e) {
+        return e.what();
+    }
+}
+
 TEST(BoardState, ThermalThresholdTripsAtTheModelsClock) {
     Board board = Board::reference();
     EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0u);
@@ -76,12 +93,7 @@ TEST(BoardState, FileTextRoundTrip) {
 
 TEST(BoardState, CorruptTextIsRefusedWithTheLine) {
     const std::string good = Board::reference().toIni();
-    auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string s = good;
-        size_t at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? s : s.replace(at, from.size(), to);
-    };
+    auto replaced = [&](const std::string& from, const std::string& to) { return withReplaced(good, from, to); };
     struct Case {
         const char* what;
         std::string text;
@@ -107,13 +119,44 @@ TEST(BoardState, CorruptTextIsRefusedWithTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            Board::fromIni(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const BoardError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        const std::string message = refusal(c.text);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
+}
+
+// Numbers are decimal, a leading zero and all, or hexadecimal after "0x".
+TEST(BoardState, NumbersAreDecimalOrHexadecimalAfter0x) {
+    const std::string good = Board::reference().toIni();
+    auto withRequests = [&](const std::string& value) {
+        return withReplaced(good, "requests = 0\n", "requests = " + value + "\n");
+    };
+    const struct {
+        const char* text;
+        uint64_t value;
+    } accepted[] = {
+        {"0", 0},
+        {"010", 10},
+        {"08", 8},
+        {"0x1A", 26},
+        {"0x1a", 26},
+        {"0x0", 0},
+        {"0x00ff", 255},
+        {"18446744073709551615", 0xFFFFFFFFFFFFFFFF},
+        {"0xFFFFFFFFFFFFFFFF", 0xFFFFFFFFFFFFFFFF},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Board::fromIni(withRequests(c.text)).requests, c.value);
+    }
+    // The requests value stands on line 4.
+    for (const std::string bad : {"", "0x", "1e3", "-1", "+1", "0X1A", "0x1G", "0x0x1A", "1A", "0b1", "1 000", "1.0",
+                                  "18446744073709551616", "0x10000000000000000"})
+        EXPECT_EQ(refusal(withRequests(bad)), "line 4: '" + bad + "' is not a number from 0 to 18446744073709551615");
+
+    // An option with a leading zero: option 100 of the base clock, not 64.
+    const std::string bclk = "[item 0x03010011]\n; ITEM_BCLK: BCLK Frequency, options 0 to 149, default 33\n";
+    Board board = Board::fromIni(withReplaced(good, bclk + "applied = 33\n", bclk + "applied = 0100\n"));
+    EXPECT_EQ(board.values(ITEM_BCLK).applied, 100u);
 }
 
 TEST(BoardState, ItemsByNameOrId) {

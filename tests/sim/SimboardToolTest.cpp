@@ -34,7 +34,7 @@ TEST_F(SimboardTool, RoundTrips) {
     EXPECT_EQ(testsupport::readFile(board), Board::reference().toIni());
     EXPECT_EQ(ok("get ITEM_BCLK"), "33");
 
-    ok("set ITEM_BCLK 40 --stored");
+    ok("set ITEM_BCLK 040 --stored");  // decimal, not octal
     EXPECT_EQ(ok("get --stored ITEM_BCLK"), "40");
     EXPECT_EQ(ok("get ITEM_BCLK"), "33");
     ok("boot");
