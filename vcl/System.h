@@ -2,6 +2,11 @@
 // with 1-based character positions.
 #pragma once
 
+// Floating point must compute as in the tested 64-bit build (SSE, not x87).
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+#error "the 32-bit build needs -msse2 -mfpmath=sse"
+#endif
+
 #include <cstdarg>
 #include <string>
 #include <string_view>
