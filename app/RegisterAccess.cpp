@@ -2,9 +2,9 @@
 
 #include "base/LibraryLoader.h"
 #include "companions/TyIO/TyIO.h"
+#include "firmware/Msr.h"
 
 namespace {
-constexpr uint32_t MSR_MISC_ENABLE = 0x1A0;
 constexpr uint32_t kThermalControlBit = 0x8;
 
 TyioReadMsrProc tyioReadMsr = nullptr;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr char kDeviceName[] = "\\\\.\\QMXACPI";
 constexpr char kSioMutexName[] = "TARKA_SIO_MUTEX";
 constexpr DWORD kEventAllAccess = 0x1F0003;
 constexpr DWORD kLockWaitMs = 1000;
@@ -91,7 +90,7 @@ bool isWow64() {
 }
 
 bool openAcpiDevice() {
-    device = deviceio::openDevice(kDeviceName);
+    device = deviceio::openDevice(kAcpiDeviceName);
     if (device == INVALID_HANDLE_VALUE) return false;
     initAcpiDevice();
     wow64 = isWow64();
@@ -163,7 +162,7 @@ int getTuningTable(uint32_t mhz, void* dest, uint32_t itemId) {
     while (reader.next(arg)) {
         // Words 2 to w - 1 of a buffer of w words are the list.
         constexpr size_t kSkipped = 8;
-        if (!arg.is(ReplyArgumentType::Buffer) || arg.available <= kSkipped) continue;
+        if (!arg.is(AcpiArgumentType::Buffer) || arg.available <= kSkipped) continue;
         const size_t words = arg.length / 4;
         const size_t bytes = std::min(
             {(words > 2 ? words - 2 : 0) * 4, arg.available - kSkipped, static_cast<size_t>(kTuningListBytes)});

@@ -14,19 +14,14 @@
 // either the Win32 device (firmware_device) or the simulated board (simboard).
 #pragma once
 
+#include "firmware/AcpiInterface.h"
+
 #include <cstddef>
 #include <cstdint>
-
-constexpr uint32_t IOCTL_ACPI_EVAL = 0x222404;
-constexpr uint32_t IOCTL_ACPI_INIT = 0x22240C;
 
 constexpr uint32_t kReplyBytes = 16384;      // locked calls, "GGRP", descriptors in general
 constexpr uint32_t kSmallReplyBytes = 1024;  // descriptors read by the method search and the text fill
 constexpr uint32_t kTuningListBytes = 4096;  // destination of getTuningTable
-
-// setItem modes.
-constexpr uint32_t SET_ITEM_STORE = 1;  // stored for the next boot
-constexpr uint32_t SET_ITEM_APPLY = 2;  // applied now
 
 // Looks up IsWow64Process in kernel32 (absent on old systems). Runs among the
 // start-up initialisers.
@@ -56,7 +51,8 @@ int callMethodLocked(uint32_t method, const uint32_t* words, uint32_t argumentBy
 // evaluation failed; 2 the item is not valid; 3 no place for the value. The
 // value is written only on 0.
 int getItem(uint32_t itemId, uint32_t* value);
-// "SITM" {item, option, mode}; true when the evaluation went through.
+// "SITM" {item, option, mode (SET_ITEM_STORE or SET_ITEM_APPLY)}; true when the
+// evaluation went through.
 bool setItem(uint32_t itemId, uint32_t option, uint32_t mode);
 // "GGRP" of `group` into the caller's buffer, not locked; `returned` (optional)
 // receives the byte count of the reply. 0 success, 1 no buffer or zero

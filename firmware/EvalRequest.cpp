@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr uint32_t kCommandEval = 1;
-constexpr uint32_t kCommandEvalWithArguments = 4;
-constexpr uint16_t kArgumentTypeBuffer = 2;
-
 using byteorder::appendU16;
 using byteorder::appendU32;
 
@@ -21,14 +17,14 @@ std::vector<uint8_t> head(uint32_t command, uint32_t method) {
 }  // namespace
 
 std::vector<uint8_t> buildEvalRequest(uint32_t method) {
-    std::vector<uint8_t> out = head(kCommandEval, method);
+    std::vector<uint8_t> out = head(kEvalCommand, method);
     out.resize(20, 0);
     return out;
 }
 
 std::vector<uint8_t> buildArgumentRecord(const uint32_t* words, size_t wordCount) {
     std::vector<uint8_t> out;
-    appendU16(out, kArgumentTypeBuffer);
+    appendU16(out, static_cast<uint16_t>(AcpiArgumentType::Buffer));
     appendU16(out, static_cast<uint16_t>(4 * wordCount));
     for (size_t i = 0; i < wordCount; ++i) appendU32(out, words[i]);
     return out;
@@ -41,7 +37,7 @@ uint32_t argumentSize(const std::vector<uint8_t>& record) {
 
 std::vector<uint8_t> buildEvalRequestInline(uint32_t method, const std::vector<uint8_t>& record) {
     const uint32_t size = argumentSize(record);
-    std::vector<uint8_t> out = head(kCommandEvalWithArguments, method);
+    std::vector<uint8_t> out = head(kEvalCommandWithArgument, method);
     appendU32(out, 1);
     appendU32(out, size);
     out.insert(out.end(), record.begin(), record.end());
@@ -50,7 +46,7 @@ std::vector<uint8_t> buildEvalRequestInline(uint32_t method, const std::vector<u
 }
 
 std::vector<uint8_t> buildEvalRequestAddress(uint32_t method, uint32_t argumentSize, uint32_t recordAddress) {
-    std::vector<uint8_t> out = head(kCommandEvalWithArguments, method);
+    std::vector<uint8_t> out = head(kEvalCommandWithArgument, method);
     appendU32(out, 1);
     appendU32(out, argumentSize);
     appendU32(out, recordAddress);

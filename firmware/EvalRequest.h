@@ -1,24 +1,14 @@
 // EvalRequest.h - the byte layouts of the requests sent to the ACPI driver.
 //
-// A method name travels as one u32 whose bytes are its four characters in
-// reading order. Every word is little-endian.
+// A method name travels as one u32 (methodName in AcpiInterface.h). Every word
+// is little-endian.
 #pragma once
+
+#include "firmware/AcpiInterface.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// The u32 of a four-character method name: methodName("GITM").
-constexpr uint32_t methodName(const char (&name)[5]) {
-    return static_cast<uint8_t>(name[0]) | static_cast<uint8_t>(name[1]) << 8 | static_cast<uint8_t>(name[2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(name[3])) << 24;
-}
-
-constexpr uint32_t METHOD_GITM = methodName("GITM");
-constexpr uint32_t METHOD_SITM = methodName("SITM");
-constexpr uint32_t METHOD_GGRP = methodName("GGRP");
-
-constexpr size_t kMaxArgumentWords = 24;
 
 // Command 1: evaluate `method` without arguments (20 bytes).
 std::vector<uint8_t> buildEvalRequest(uint32_t method);

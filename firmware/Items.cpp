@@ -108,7 +108,7 @@ int findItemMethod(uint32_t itemId, uint32_t* method) {
     if (reader.count() == 0) return 2;
     ReplyArgument arg;
     while (reader.next(arg)) {
-        if (!arg.is(ReplyArgumentType::String)) continue;
+        if (!arg.is(AcpiArgumentType::String)) continue;
         const uint32_t name = arg.integer();  // the first four characters
         ItemDescriptor d;
         if (d.read(name, kSmallReplyBytes) && d.size() > 0 && d.integer(0) == itemId) {

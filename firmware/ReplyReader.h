@@ -14,11 +14,11 @@
 // data runs past the end exposes only the bytes that are there.
 #pragma once
 
+#include "firmware/AcpiInterface.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-enum class ReplyArgumentType : uint16_t { Integer = 0, String = 1, Buffer = 2 };
 
 struct ReplyArgument {
     uint16_t type = 0;
@@ -26,7 +26,7 @@ struct ReplyArgument {
     const uint8_t* data = nullptr;
     size_t available = 0;  // data bytes inside the reply: at most `length`
 
-    bool is(ReplyArgumentType t) const { return type == static_cast<uint16_t>(t); }
+    bool is(AcpiArgumentType t) const { return type == static_cast<uint16_t>(t); }
     // The first four data bytes, little-endian; missing bytes read as 0.
     uint32_t integer() const;
     // The characters up to the first zero, at most `maxChars` of them.

@@ -15,8 +15,6 @@
 
 #include <cstdint>
 
-constexpr uint32_t kTuningListEnd = 0xFFFFFFFF;  // item id of the pair that ends a list
-
 struct TuningPair {
     uint32_t itemId;
     uint32_t option;

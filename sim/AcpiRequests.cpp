@@ -9,21 +9,6 @@
 namespace simboard {
 namespace {
 
-constexpr uint32_t methodName(const char (&name)[5]) {
-    return static_cast<uint32_t>(name[0]) | static_cast<uint32_t>(name[1]) << 8 | static_cast<uint32_t>(name[2]) << 16 |
-           static_cast<uint32_t>(name[3]) << 24;
-}
-constexpr uint32_t kGetItem = methodName("GITM");
-constexpr uint32_t kSetItem = methodName("SITM");
-constexpr uint32_t kGetGroup = methodName("GGRP");
-
-constexpr uint32_t kEvalNoArgs = 1;
-constexpr uint32_t kEvalWithArgs = 4;
-constexpr uint16_t kArgInteger = 0;
-constexpr uint16_t kArgString = 1;
-constexpr uint16_t kArgBuffer = 2;
-constexpr uint32_t kMaxArgWords = 24;
-
 uint32_t wordAt(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
@@ -40,9 +25,9 @@ uint16_t halfAt(const uint8_t* p) {
 // u16 data length, data} taking 8 bytes when the data fits in 4, else length + 4.
 class Reply {
 public:
-    void integer(uint32_t value) { add(kArgInteger, &value, 4); }
-    void string(const std::string& text) { add(kArgString, text.c_str(), text.size() + 1); }
-    void buffer(const std::vector<uint32_t>& words) { add(kArgBuffer, words.data(), words.size() * 4); }
+    void integer(uint32_t value) { add(AcpiArgumentType::Integer, &value, 4); }
+    void string(const std::string& text) { add(AcpiArgumentType::String, text.c_str(), text.size() + 1); }
+    void buffer(const std::vector<uint32_t>& words) { add(AcpiArgumentType::Buffer, words.data(), words.size() * 4); }
 
     const std::vector<uint8_t>& finish() {
         uint32_t head[3] = {kReplySignature, static_cast<uint32_t>(bytes_.size()), count_};
@@ -51,10 +36,10 @@ public:
     }
 
 private:
-    void add(uint16_t type, const void* data, size_t length) {
+    void add(AcpiArgumentType type, const void* data, size_t length) {
         size_t at = bytes_.size();
         bytes_.resize(at + (length <= 4 ? 8 : length + 4));
-        uint16_t head[2] = {type, static_cast<uint16_t>(length)};
+        uint16_t head[2] = {static_cast<uint16_t>(type), static_cast<uint16_t>(length)};
         std::memcpy(&bytes_[at], head, 4);
         std::memcpy(&bytes_[at + 4], data, length);
         ++count_;
@@ -111,7 +96,8 @@ bool parseArgument(const uint8_t* record, uint32_t size, Evaluation& eval) {
     if (size < 8) return false;
     uint16_t type = halfAt(record), length = halfAt(record + 2);
     uint32_t expectedSize = length <= 4 ? 8 : length + 4u;
-    if (type != kArgBuffer || length == 0 || length % 4 != 0 || length / 4 > kMaxArgWords || size != expectedSize)
+    if (type != static_cast<uint16_t>(AcpiArgumentType::Buffer) || length == 0 || length % 4 != 0 ||
+        length / 4 > kMaxArgumentWords || size != expectedSize)
         return false;
     for (uint32_t i = 0; i < length / 4u; ++i) eval.words.push_back(wordAt(record + 4 + 4 * i));
     return true;
@@ -124,9 +110,9 @@ bool parseRequest(const void* in, DWORD inSize, Evaluation& eval) {
     if (!p || inSize < 16) return false;
     eval.method = wordAt(p + 4);
     switch (wordAt(p)) {
-        case kEvalNoArgs:
+        case kEvalCommand:
             return inSize == 20 && wordAt(p + 8) == 0 && wordAt(p + 12) == 0 && wordAt(p + 16) == 0;
-        case kEvalWithArgs: {
+        case kEvalCommandWithArgument: {
             eval.withArgs = true;
             uint32_t argSize = wordAt(p + 12);
             if (wordAt(p + 8) != 1 || argSize < 8) return false;
@@ -144,7 +130,7 @@ bool parseRequest(const void* in, DWORD inSize, Evaluation& eval) {
 DWORD evaluate(Board& board, const Evaluation& eval, Reply& reply) {
     const std::vector<uint32_t>& w = eval.words;
     switch (eval.method) {
-        case kGetItem:
+        case METHOD_GITM:
             if (!eval.withArgs || w.size() > 2) return ERROR_INVALID_PARAMETER;
             if (w[0] == ITEM_TUNING_TABLE && w.size() == 2)
                 reply.buffer(tuningList(w[1]));
@@ -153,14 +139,14 @@ DWORD evaluate(Board& board, const Evaluation& eval, Reply& reply) {
             else
                 reply.buffer({0, 0});
             return 0;
-        case kSetItem:
+        case METHOD_SITM:
             if (!eval.withArgs || w.size() != 3) return ERROR_INVALID_PARAMETER;
             if (board.setOption(w[0], w[1], w[2]))
                 reply.buffer({1, w[1]});
             else
                 reply.buffer({0, 0});
             return 0;
-        case kGetGroup:
+        case METHOD_GGRP:
             if (!eval.withArgs || w.size() != 1) return ERROR_INVALID_PARAMETER;
             for (const ItemDef& d : boardItems())
                 if (itemGroup(d.id) == w[0]) reply.string(std::string(d.method, 4));

@@ -31,9 +31,9 @@ Board Board::reference() {
 
 bool Board::setOption(uint32_t id, uint32_t option, uint32_t mode) {
     const ItemDef* d = findItem(id);
-    if (!d || !isValidOption(*d, option) || (mode != kStore && mode != kApply)) return false;
+    if (!d || !isValidOption(*d, option) || (mode != SET_ITEM_STORE && mode != SET_ITEM_APPLY)) return false;
     ItemValues& v = items_.at(id);
-    if (mode == kStore) {
+    if (mode == SET_ITEM_STORE) {
         v.stored = option;
         return true;
     }

@@ -147,9 +147,9 @@ const ItemDef* findItem(uint32_t id) {
     return nullptr;
 }
 
-const ItemDef* findItemByMethod(uint32_t methodName) {
+const ItemDef* findItemByMethod(uint32_t name) {
     for (const ItemDef& d : boardItems())
-        if (std::memcmp(d.method, &methodName, 4) == 0) return &d;
+        if (methodName(d.method) == name) return &d;
     return nullptr;
 }
 
@@ -169,7 +169,7 @@ std::vector<uint32_t> tuningList(uint32_t mhz) {
         words.push_back(d.id);
         words.push_back(option);
     }
-    words.push_back(kEndOfList);
+    words.push_back(kTuningListEnd);
     words.push_back(0);
     return words;
 }

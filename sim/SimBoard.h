@@ -2,12 +2,15 @@
 // the machine model, kept in a board file that every process of the machine shares.
 //
 //   simboard::updateBoard(simboard::boardPath(), [](simboard::Board& b) {
-//       return b.setOption(ITEM_BCLK, 40, simboard::kStore);
+//       return b.setOption(ITEM_BCLK, 40, SET_ITEM_STORE);
 //   });
 //
 // The board also implements the device-I/O seam of firmware/DeviceIo.h: linked into
 // a program, it answers the requests of the firmware's ACPI driver device.
 #pragma once
+
+#include "firmware/AcpiInterface.h"
+#include "firmware/Msr.h"
 
 #include <windows.h>
 
@@ -27,11 +30,11 @@ bool parseNumber(const std::string& text, uint64_t max, uint64_t* value);
 // --- Items ---
 
 constexpr uint32_t kNoValue = 0xFFFFFFFF;
-constexpr uint32_t kEndOfList = 0xFFFFFFFF;  // item id that ends a tuning list
 
-// "SITM" modes.
-constexpr uint32_t kStore = 1;  // stored for the next boot
-constexpr uint32_t kApply = 2;  // applied now
+// The "SITM" modes SET_ITEM_STORE and SET_ITEM_APPLY by their former names here,
+// which the program's tests still use.
+constexpr uint32_t kStore = SET_ITEM_STORE;
+constexpr uint32_t kApply = SET_ITEM_APPLY;
 
 // One item of the board and its descriptor. Kinds 1-6 are numeric (value = base +
 // step x m, scaled by 10^exponent); kind 7 is Disable/Enable; kind 8 a list of texts.
@@ -57,20 +60,14 @@ bool isValidOption(const ItemDef& item, uint32_t option);
 // The items of the reference board, spread over the groups 0x00, 0x03, 0x05, 0x09, 0x11.
 const std::vector<ItemDef>& boardItems();
 const ItemDef* findItem(uint32_t id);                        // nullptr when not on the board
-const ItemDef* findItemByMethod(uint32_t methodName);        // name as four bytes, first char lowest
+const ItemDef* findItemByMethod(uint32_t name);              // name as methodName packs it
 const ItemDef* findItemByText(const std::string& nameOrId);  // "ITEM_BCLK" (any case) or "0x03010011"
 
 // The reply words of "GITM" {ITEM_TUNING_TABLE, mhz}: {mhz, pair count}, then the pairs
-// {item id, option}, then {kEndOfList, 0}. Voltage options rise with the frequency.
+// {item id, option}, then {kTuningListEnd, 0}. Voltage options rise with the frequency.
 std::vector<uint32_t> tuningList(uint32_t mhz);
 
 // --- Board state ---
-
-// Processor registers held by the board.
-constexpr uint32_t MSR_THERM_STATUS = 0x19C;
-constexpr uint32_t MSR_MISC_ENABLE = 0x1A0;
-constexpr uint64_t THERM_THRESHOLD_BITS = 0x140;  // thresholds 1 and 2 active
-constexpr uint64_t MISC_ENABLE_TM = 0x8;          // automatic thermal control
 
 // What the simulated machine does at a clock (options of ITEM_BCLK).
 struct Model {
@@ -102,6 +99,7 @@ public:
     // values fall back to the defaults first.
     void bootAfterHang();
 
+    // The registers held by the board: MSR_THERM_STATUS and MSR_MISC_ENABLE.
     static bool hasRegister(uint32_t reg) { return reg == MSR_THERM_STATUS || reg == MSR_MISC_ENABLE; }
     // REQUIRES: hasRegister(reg). Reading 0x19C adds the threshold bits when the applied
     // clock has reached the model's trip clock.
@@ -142,10 +140,6 @@ void saveBoard(const std::string& path, const Board& board);
 void updateBoard(const std::string& path, const std::function<bool(Board&)>& change, bool createIfMissing = false);
 
 // --- Device ---
-
-constexpr DWORD IOCTL_ACPI_EVAL = 0x222404;
-constexpr DWORD IOCTL_ACPI_INIT = 0x22240C;
-constexpr uint32_t kReplySignature = 0x426F6541;  // "AeoB"
 
 // Answers one device request on `board` as the driver would: 0 on success with the
 // reply in `out` and its size in *returned, else the Win32 error code (nothing written).

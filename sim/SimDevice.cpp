@@ -11,8 +11,6 @@
 namespace simboard {
 namespace {
 
-constexpr char kDeviceName[] = "\\\\.\\QMXACPI";
-
 std::atomic<uint64_t> g_requests{0};
 
 // Handles given out by openDevice; the program keeps them for its lifetime.
@@ -67,7 +65,7 @@ namespace deviceio {
 
 // The device exists while the board file can be read; a missing file is a fresh board.
 HANDLE openDevice(const char* name) {
-    if (!name || _stricmp(name, simboard::kDeviceName) != 0) {
+    if (!name || _stricmp(name, kAcpiDeviceName) != 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }

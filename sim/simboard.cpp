@@ -97,7 +97,7 @@ void show(const std::string& path, const Board& board) {
     std::printf("model: stable_bclk=%d thermal_trip_bclk=%d hang_drops_stored=%d\n", board.model.stableBclk,
                 board.model.thermalTripBclk, board.model.hangDropsStored ? 1 : 0);
     std::printf("watchdog last kick: %" PRIu64 " ms since 1970\n", board.watchdogKickMs);
-    for (uint32_t reg : {simboard::MSR_THERM_STATUS, simboard::MSR_MISC_ENABLE})
+    for (uint32_t reg : {MSR_THERM_STATUS, MSR_MISC_ENABLE})
         std::printf("msr 0x%" PRIX32 ": 0x%016" PRIX64 "\n", reg, board.readRegister(reg));
     std::printf("%-20s %-10s %8s %8s  %s\n", "item", "id", "applied", "stored", "name");
     for (const simboard::ItemDef& d : simboard::boardItems()) {
@@ -159,7 +159,7 @@ void run(const Args& args) {
             throw UsageError(args.words[2] + " is not an option of " + args.words[1] + " (0 to " +
                              std::to_string(simboard::optionCount(d) - 1) + ")");
         change(args,
-               [&](Board& board) { board.setOption(d.id, option, args.stored ? simboard::kStore : simboard::kApply); });
+               [&](Board& board) { board.setOption(d.id, option, args.stored ? SET_ITEM_STORE : SET_ITEM_APPLY); });
     } else if (command == "model") {
         expectWords(args, 3);
         expectFlags(args, false, false);

@@ -1,5 +1,6 @@
 #include "companions/TyIO/TyIO.h"
 #include "firmware/ItemCatalog.h"
+#include "firmware/Msr.h"
 #include "sim/SimBoard.h"
 #include "support/TestSupport.h"
 
@@ -35,7 +36,7 @@ TEST(TyIOShipped, WithoutADriverEveryCallFailsAndLeavesTheBuffer) {
     TyIO io("");
     ASSERT_TRUE(io.complete());
     EXPECT_EQ(io.open(0), 0);
-    for (uint32_t reg : {simboard::MSR_THERM_STATUS, simboard::MSR_MISC_ENABLE}) {
+    for (uint32_t reg : {MSR_THERM_STATUS, MSR_MISC_ENABLE}) {
         uint32_t words[2] = {kUntouched[0], kUntouched[1]};
         SetLastError(0);
         EXPECT_EQ(io.read(reg, words), 0);
@@ -44,8 +45,8 @@ TEST(TyIOShipped, WithoutADriverEveryCallFailsAndLeavesTheBuffer) {
         EXPECT_EQ(words[1], kUntouched[1]);
         EXPECT_EQ(io.write(reg, words), 0);
     }
-    EXPECT_EQ(io.read(simboard::MSR_MISC_ENABLE, nullptr), 0);
-    EXPECT_EQ(io.write(simboard::MSR_MISC_ENABLE, nullptr), 0);
+    EXPECT_EQ(io.read(MSR_MISC_ENABLE, nullptr), 0);
+    EXPECT_EQ(io.write(MSR_MISC_ENABLE, nullptr), 0);
 }
 
 // The simulated library on a board file of its own.
@@ -68,46 +69,46 @@ protected:
 
 TEST_F(TyIOSimulated, ReadModifyWriteOfTheThermalControlBitReachesTheBoard) {
     uint32_t words[2] = {};
-    ASSERT_NE(io_.read(simboard::MSR_MISC_ENABLE, words), 0);
-    uint64_t booted = boardRegister(simboard::MSR_MISC_ENABLE);
+    ASSERT_NE(io_.read(MSR_MISC_ENABLE, words), 0);
+    uint64_t booted = boardRegister(MSR_MISC_ENABLE);
     EXPECT_EQ(words[0], static_cast<uint32_t>(booted));
     EXPECT_EQ(words[1], static_cast<uint32_t>(booted >> 32));
 
     words[0] ^= 8;
-    ASSERT_NE(io_.write(simboard::MSR_MISC_ENABLE, words), 0);
-    EXPECT_EQ(boardRegister(simboard::MSR_MISC_ENABLE), booted ^ 8);
+    ASSERT_NE(io_.write(MSR_MISC_ENABLE, words), 0);
+    EXPECT_EQ(boardRegister(MSR_MISC_ENABLE), booted ^ 8);
 
     uint32_t again[2] = {};
-    ASSERT_NE(io_.read(simboard::MSR_MISC_ENABLE, again), 0);
+    ASSERT_NE(io_.read(MSR_MISC_ENABLE, again), 0);
     EXPECT_EQ(again[0], words[0]);
     EXPECT_EQ(again[1], words[1]);
 }
 
 TEST_F(TyIOSimulated, WordsAreLowThenHigh) {
     simboard::updateBoard(board_, [](simboard::Board& b) {
-        b.writeRegister(simboard::MSR_MISC_ENABLE, 0x123456789ABCDEF0ull);
+        b.writeRegister(MSR_MISC_ENABLE, 0x123456789ABCDEF0ull);
         return true;
     });
     uint32_t words[2] = {};
-    ASSERT_NE(io_.read(simboard::MSR_MISC_ENABLE, words), 0);
+    ASSERT_NE(io_.read(MSR_MISC_ENABLE, words), 0);
     EXPECT_EQ(words[0], 0x9ABCDEF0u);
     EXPECT_EQ(words[1], 0x12345678u);
 
     uint32_t written[2] = {0x11111111, 0x22222222};
-    ASSERT_NE(io_.write(simboard::MSR_MISC_ENABLE, written), 0);
-    EXPECT_EQ(boardRegister(simboard::MSR_MISC_ENABLE), 0x2222222211111111ull);
+    ASSERT_NE(io_.write(MSR_MISC_ENABLE, written), 0);
+    EXPECT_EQ(boardRegister(MSR_MISC_ENABLE), 0x2222222211111111ull);
 }
 
 TEST_F(TyIOSimulated, ThermalThresholdShowsWhenTheBoardTrips) {
     uint32_t words[2] = {};
-    ASSERT_NE(io_.read(simboard::MSR_THERM_STATUS, words), 0);
+    ASSERT_NE(io_.read(MSR_THERM_STATUS, words), 0);
     EXPECT_EQ(words[0] & 0x140, 0u);
 
     simboard::updateBoard(board_, [](simboard::Board& b) {
         b.model.thermalTripBclk = static_cast<int>(b.values(ITEM_BCLK).applied);
         return true;
     });
-    ASSERT_NE(io_.read(simboard::MSR_THERM_STATUS, words), 0);
+    ASSERT_NE(io_.read(MSR_THERM_STATUS, words), 0);
     EXPECT_EQ(words[0] & 0x140, 0x140u);
 }
 

@@ -41,7 +41,7 @@ TEST_F(AcpiDriver, OpenSendsInitWithoutBuffers) {
     fake::device() = fake::FakeDevice();
     ASSERT_TRUE(openAcpiDevice());
     ASSERT_EQ(fake::device().requests.size(), 1u);
-    EXPECT_EQ(fake::device().requests[0].code, IOCTL_ACPI_INIT);
+    EXPECT_EQ(fake::device().requests[0].code, 0x22240Cu);
     EXPECT_TRUE(fake::device().requests[0].input.empty());
     EXPECT_EQ(fake::device().requests[0].outSize, 0u);
 }
@@ -71,7 +71,7 @@ TEST_F(AcpiDriver, EvalMethodSendsCommandOneAndReportsTheBytesReturned) {
     EXPECT_EQ(size, answer.size());
     EXPECT_TRUE(std::equal(answer.begin(), answer.end(), reply.begin()));
     const fake::Request r = onlyRequest();
-    EXPECT_EQ(r.code, IOCTL_ACPI_EVAL);
+    EXPECT_EQ(r.code, 0x222404u);
     EXPECT_EQ(r.input, (Bytes{1, 0, 0, 0, 'B', 'C', 'L', 'K', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(r.outSize, 1024u);
 }
@@ -134,7 +134,7 @@ TEST_F(AcpiDriver, RequestBytesOfEachCall) {
         fake::device().requests.clear();
         c.call();
         const fake::Request r = onlyRequest();
-        EXPECT_EQ(r.code, IOCTL_ACPI_EVAL);
+        EXPECT_EQ(r.code, 0x222404u);
         EXPECT_EQ(r.input, c.request);
         EXPECT_EQ(r.outSize, c.outSize);
     }

@@ -81,7 +81,7 @@ TEST_F(ItemsOnBoard, TuningListEndsWithItsMarker) {
     const std::vector<uint32_t> words = simboard::tuningList(2660);
     ASSERT_GE(words.size(), 4u);
     EXPECT_TRUE(std::equal(words.begin() + 2, words.end(), list.begin()));
-    EXPECT_EQ(list[words.size() - 4], simboard::kEndOfList);
+    EXPECT_EQ(list[words.size() - 4], kTuningListEnd);
 }
 
 // The main thread and the tuning thread share the caches.

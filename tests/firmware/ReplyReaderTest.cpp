@@ -29,7 +29,7 @@ TEST(ReplyReader, StepsEightBytesUpToFourDataBytesAndLengthPlusFourBeyond) {
     EXPECT_EQ(args[0].text(), "ABCD");
     EXPECT_EQ(args[1].integer(), 7u);
     EXPECT_EQ(args[2].text(), "xy");
-    EXPECT_TRUE(args[3].is(ReplyArgumentType::Buffer));
+    EXPECT_TRUE(args[3].is(AcpiArgumentType::Buffer));
     EXPECT_EQ(args[4].integer(), 9u);
 }
 

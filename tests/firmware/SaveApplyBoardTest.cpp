@@ -92,7 +92,7 @@ protected:
     static void apply(const Options& options) {
         simboard::updateBoard(simboard::boardPath(), [&](simboard::Board& b) {
             for (auto [id, option] : options)
-                if (!b.setOption(id, option, simboard::kApply)) return false;
+                if (!b.setOption(id, option, SET_ITEM_APPLY)) return false;
             return true;
         });
     }

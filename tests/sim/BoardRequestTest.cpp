@@ -26,8 +26,8 @@ protected:
         Bytes in = request;
         reply.assign(capacity, 0xCC);
         DWORD returned = 12345;
-        DWORD error = simboard::answerRequest(board, simboard::IOCTL_ACPI_EVAL, in.data(),
-                                              static_cast<DWORD>(in.size()), reply.data(), capacity, &returned);
+        DWORD error = simboard::answerRequest(board, IOCTL_ACPI_EVAL, in.data(), static_cast<DWORD>(in.size()),
+                                              reply.data(), capacity, &returned);
         if (error == 0) reply.resize(returned);
         EXPECT_TRUE(error == 0 || returned == 0);
         return error;
@@ -298,7 +298,7 @@ TEST_F(BoardRequest, ReplyLargerThanTheBufferFailsAndChangesNothing) {
 
 TEST_F(BoardRequest, InitAndUnknownCodes) {
     DWORD returned = 7;
-    EXPECT_EQ(simboard::answerRequest(board, simboard::IOCTL_ACPI_INIT, nullptr, 0, nullptr, 0, &returned), 0u);
+    EXPECT_EQ(simboard::answerRequest(board, IOCTL_ACPI_INIT, nullptr, 0, nullptr, 0, &returned), 0u);
     EXPECT_EQ(returned, 0u);
     EXPECT_EQ(simboard::answerRequest(board, 0x222408, nullptr, 0, nullptr, 0, &returned),
               static_cast<DWORD>(ERROR_INVALID_FUNCTION));

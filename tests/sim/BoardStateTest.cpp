@@ -1,5 +1,6 @@
 // The board's state: registers, power-on, and its file text.
 #include "firmware/ItemCatalog.h"
+#include "firmware/Msr.h"
 #include "sim/SimBoard.h"
 
 #include <gtest/gtest.h>
@@ -28,29 +29,29 @@ std::string refusal(const std::string& text) {
 
 TEST(BoardState, ThermalThresholdTripsAtTheModelsClock) {
     Board board = Board::reference();
-    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0u);
+    EXPECT_EQ(board.readRegister(MSR_THERM_STATUS) & THERM_THRESHOLD_BITS, 0u);
     board.model.thermalTripBclk = 50;
-    ASSERT_TRUE(board.setOption(ITEM_BCLK, 49, simboard::kApply));
-    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0u);
-    ASSERT_TRUE(board.setOption(ITEM_BCLK, 50, simboard::kApply));
-    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0x140u);
-    ASSERT_TRUE(board.setOption(ITEM_BCLK, 50, simboard::kStore));
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 49, SET_ITEM_APPLY));
+    EXPECT_EQ(board.readRegister(MSR_THERM_STATUS) & THERM_THRESHOLD_BITS, 0u);
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 50, SET_ITEM_APPLY));
+    EXPECT_EQ(board.readRegister(MSR_THERM_STATUS) & THERM_THRESHOLD_BITS, 0x140u);
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 50, SET_ITEM_STORE));
     board.boot();
-    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0x140u)
+    EXPECT_EQ(board.readRegister(MSR_THERM_STATUS) & THERM_THRESHOLD_BITS, 0x140u)
         << "still hot after booting at that clock";
 }
 
 TEST(BoardState, RegistersAreWrittenAndResetAtPowerOn) {
     Board board = Board::reference();
-    uint64_t misc = board.readRegister(simboard::MSR_MISC_ENABLE);
-    EXPECT_EQ(misc & simboard::MISC_ENABLE_TM, simboard::MISC_ENABLE_TM) << "thermal control on as booted";
-    board.writeRegister(simboard::MSR_MISC_ENABLE, misc & ~simboard::MISC_ENABLE_TM);
-    board.writeRegister(simboard::MSR_THERM_STATUS, 0x88370140);
-    EXPECT_EQ(board.readRegister(simboard::MSR_MISC_ENABLE), misc & ~simboard::MISC_ENABLE_TM);
-    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS), 0x88370140u);
+    uint64_t misc = board.readRegister(MSR_MISC_ENABLE);
+    EXPECT_EQ(misc & MISC_ENABLE_TM, MISC_ENABLE_TM) << "thermal control on as booted";
+    board.writeRegister(MSR_MISC_ENABLE, misc & ~MISC_ENABLE_TM);
+    board.writeRegister(MSR_THERM_STATUS, 0x88370140);
+    EXPECT_EQ(board.readRegister(MSR_MISC_ENABLE), misc & ~MISC_ENABLE_TM);
+    EXPECT_EQ(board.readRegister(MSR_THERM_STATUS), 0x88370140u);
     board.boot();
-    EXPECT_EQ(board.readRegister(simboard::MSR_MISC_ENABLE), misc);
-    EXPECT_EQ(board.readRegister(simboard::MSR_THERM_STATUS) & simboard::THERM_THRESHOLD_BITS, 0u);
+    EXPECT_EQ(board.readRegister(MSR_MISC_ENABLE), misc);
+    EXPECT_EQ(board.readRegister(MSR_THERM_STATUS) & THERM_THRESHOLD_BITS, 0u);
 }
 
 TEST(BoardState, HangDropsStoredSettingsOnlyWhenTheModelSaysSo) {
@@ -58,9 +59,9 @@ TEST(BoardState, HangDropsStoredSettingsOnlyWhenTheModelSaysSo) {
         SCOPED_TRACE(drops);
         Board board = Board::reference();
         board.model.hangDropsStored = drops;
-        ASSERT_TRUE(board.setOption(ITEM_BCLK, 40, simboard::kStore));
-        ASSERT_TRUE(board.setOption(ITEM_VCORE, 80, simboard::kStore));
-        ASSERT_TRUE(board.setOption(ITEM_BCLK, 60, simboard::kApply));
+        ASSERT_TRUE(board.setOption(ITEM_BCLK, 40, SET_ITEM_STORE));
+        ASSERT_TRUE(board.setOption(ITEM_VCORE, 80, SET_ITEM_STORE));
+        ASSERT_TRUE(board.setOption(ITEM_BCLK, 60, SET_ITEM_APPLY));
         board.bootAfterHang();
         EXPECT_EQ(board.values(ITEM_BCLK).applied, drops ? 33u : 40u);
         EXPECT_EQ(board.values(ITEM_VCORE).applied, drops ? 70u : 80u);
@@ -70,10 +71,10 @@ TEST(BoardState, HangDropsStoredSettingsOnlyWhenTheModelSaysSo) {
 
 TEST(BoardState, FileTextRoundTrip) {
     Board board = Board::reference();
-    board.setOption(ITEM_BCLK, 44, simboard::kStore);
-    board.setOption(ITEM_DRAM_FREQ, 3, simboard::kApply);
-    board.setOption(ITEM_WATCHDOG, 8000, simboard::kApply);
-    board.writeRegister(simboard::MSR_MISC_ENABLE, 0x850081);
+    board.setOption(ITEM_BCLK, 44, SET_ITEM_STORE);
+    board.setOption(ITEM_DRAM_FREQ, 3, SET_ITEM_APPLY);
+    board.setOption(ITEM_WATCHDOG, 8000, SET_ITEM_APPLY);
+    board.writeRegister(MSR_MISC_ENABLE, 0x850081);
     board.model = {52, 60, true};
     board.requests = 1234;
     std::string text = board.toIni();

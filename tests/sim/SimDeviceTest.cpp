@@ -4,6 +4,7 @@
 
 #include "firmware/DeviceIo.h"
 #include "firmware/ItemCatalog.h"
+#include "firmware/Msr.h"
 #include "sim/SimBoard.h"
 #include "support/TestSupport.h"
 
@@ -36,7 +37,7 @@ protected:
         Bytes in = request;
         reply.assign(capacity, 0);
         DWORD returned = 0;
-        BOOL ok = deviceio::deviceControl(device, simboard::IOCTL_ACPI_EVAL, in.data(), static_cast<DWORD>(in.size()),
+        BOOL ok = deviceio::deviceControl(device, IOCTL_ACPI_EVAL, in.data(), static_cast<DWORD>(in.size()),
                                           reply.data(), capacity, &returned);
         reply.resize(returned);
         return ok;
@@ -81,10 +82,10 @@ TEST_F(SimDevice, OpeningCreatesAFreshBoardWhichAnswers) {
     HANDLE device = open();
     EXPECT_EQ(testsupport::readFile(board), Board::reference().toIni());
     DWORD returned = 5;
-    EXPECT_TRUE(deviceio::deviceControl(device, simboard::IOCTL_ACPI_INIT, nullptr, 0, nullptr, 0, &returned));
+    EXPECT_TRUE(deviceio::deviceControl(device, IOCTL_ACPI_INIT, nullptr, 0, nullptr, 0, &returned));
     EXPECT_EQ(returned, 0u);
     EXPECT_EQ(getItem(device, ITEM_BCLK), 33u);
-    EXPECT_TRUE(setItem(device, ITEM_BCLK, 42, simboard::kApply));
+    EXPECT_TRUE(setItem(device, ITEM_BCLK, 42, SET_ITEM_APPLY));
     EXPECT_EQ(simboard::loadBoard(board).values(ITEM_BCLK).applied, 42u);
 }
 
@@ -93,7 +94,7 @@ TEST_F(SimDevice, RequestsAreCountedInProcessAndInTheFile) {
     uint64_t before = simboard::requestCount();
     Bytes reply;
     EXPECT_EQ(getItem(device, ITEM_VCORE), 70u);
-    EXPECT_TRUE(setItem(device, ITEM_VCORE, 75, simboard::kStore));
+    EXPECT_TRUE(setItem(device, ITEM_VCORE, 75, SET_ITEM_STORE));
     EXPECT_FALSE(send(device, boardtest::evalNoArgs("XXXX"), reply)) << "refused, still counted";
     EXPECT_FALSE(send(device, evalInline("GGRP", {3}), reply, 16)) << "too small";
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
@@ -101,8 +102,8 @@ TEST_F(SimDevice, RequestsAreCountedInProcessAndInTheFile) {
     EXPECT_EQ(simboard::requestCount() - before, 4u);
     EXPECT_EQ(simboard::loadBoard(board).requests, 4u);
 
-    EXPECT_FALSE(deviceio::deviceControl(reinterpret_cast<HANDLE>(0x1234), simboard::IOCTL_ACPI_INIT, nullptr, 0,
-                                         nullptr, 0, nullptr));
+    EXPECT_FALSE(
+        deviceio::deviceControl(reinterpret_cast<HANDLE>(0x1234), IOCTL_ACPI_INIT, nullptr, 0, nullptr, 0, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_EQ(simboard::requestCount() - before, 4u) << "not a request to the board";
 
@@ -120,21 +121,21 @@ TEST_F(SimDevice, CorruptBoardFileFailsTheDeviceAndStaysAsItWas) {
     EXPECT_EQ(deviceio::openDevice("\\\\.\\QMXACPI"), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
     uint64_t value = 0;
-    EXPECT_FALSE(simboard::readMsr(simboard::MSR_MISC_ENABLE, &value));
-    EXPECT_FALSE(simboard::writeMsr(simboard::MSR_MISC_ENABLE, 0));
+    EXPECT_FALSE(simboard::readMsr(MSR_MISC_ENABLE, &value));
+    EXPECT_FALSE(simboard::writeMsr(MSR_MISC_ENABLE, 0));
     EXPECT_EQ(testsupport::readFile(board), "[board]\nrequests = many\n");
 }
 
 TEST_F(SimDevice, RegistersThroughTheBoardFile) {
     uint64_t value = 0;
-    ASSERT_TRUE(simboard::readMsr(simboard::MSR_MISC_ENABLE, &value)) << "a missing board is a fresh one";
-    EXPECT_EQ(value & simboard::MISC_ENABLE_TM, simboard::MISC_ENABLE_TM);
-    ASSERT_TRUE(simboard::writeMsr(simboard::MSR_MISC_ENABLE, value & ~simboard::MISC_ENABLE_TM));
-    EXPECT_EQ(simboard::loadBoard(board).readRegister(simboard::MSR_MISC_ENABLE), value & ~simboard::MISC_ENABLE_TM);
+    ASSERT_TRUE(simboard::readMsr(MSR_MISC_ENABLE, &value)) << "a missing board is a fresh one";
+    EXPECT_EQ(value & MISC_ENABLE_TM, MISC_ENABLE_TM);
+    ASSERT_TRUE(simboard::writeMsr(MSR_MISC_ENABLE, value & ~MISC_ENABLE_TM));
+    EXPECT_EQ(simboard::loadBoard(board).readRegister(MSR_MISC_ENABLE), value & ~MISC_ENABLE_TM);
 
     testsupport::ProcessResult set = simboard("msr set 0x19C 0x88370140");
     EXPECT_EQ(set.exitCode, 0u) << set.output;
-    ASSERT_TRUE(simboard::readMsr(simboard::MSR_THERM_STATUS, &value));
+    ASSERT_TRUE(simboard::readMsr(MSR_THERM_STATUS, &value));
     EXPECT_EQ(value, 0x88370140u);
     EXPECT_FALSE(simboard::readMsr(0x10, &value));
     EXPECT_FALSE(simboard::writeMsr(0x10, 1));
@@ -142,7 +143,7 @@ TEST_F(SimDevice, RegistersThroughTheBoardFile) {
 
 TEST_F(SimDevice, AnotherProcessSeesWhatThisOneWroteAndTheOtherWayRound) {
     HANDLE device = open();
-    ASSERT_TRUE(setItem(device, ITEM_BCLK, 41, simboard::kApply));
+    ASSERT_TRUE(setItem(device, ITEM_BCLK, 41, SET_ITEM_APPLY));
     testsupport::ProcessResult got = simboard("get ITEM_BCLK");
     EXPECT_EQ(got.exitCode, 0u);
     EXPECT_EQ(got.output, "41\r\n");
@@ -163,7 +164,7 @@ TEST_F(SimDevice, ConcurrentWritersLoseNothing) {
     std::vector<std::thread> threads;
     for (uint32_t id : threadItems)
         threads.emplace_back([this, device, id] {
-            for (uint32_t i = 1; i <= kRequests; ++i) setItem(device, id, i, simboard::kStore);
+            for (uint32_t i = 1; i <= kRequests; ++i) setItem(device, id, i, SET_ITEM_STORE);
         });
     std::vector<std::string> failures(2);
     const uint32_t processItems[] = {ITEM_VOLTAGE_2, ITEM_VOLTAGE_3};
