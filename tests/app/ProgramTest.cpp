@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RealTimeStart,
                                          RealTimeCase{3, 4, "", false, 1}));
 
 // Waits for the control window of PellamSim.exe (other test programs may show one
-// of their own meanwhile), notes whether it comes up shown, and closes it.
+// of their own meanwhile) and for the program's message loop, notes whether the
+// window is shown by then, and closes it.
 class ControlWindowCloser {
 public:
     ControlWindowCloser() : thread_([this] { run(); }) {}
@@ -96,9 +97,13 @@ private:
         while (GetTickCount() - start < 30000) {
             if (HWND w = find()) {
                 found_ = true;
-                // The window exists during its creation; it is shown once the message loop starts.
-                DWORD shown = GetTickCount();
-                while (!(visible_ = IsWindowVisible(w) != FALSE) && GetTickCount() - shown < 8000) Sleep(50);
+                // The window exists during its creation; the application shows it (or
+                // not) before its message loop starts, which answers a sent message.
+                DWORD_PTR answer = 0;
+                while (!SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer) &&
+                       GetTickCount() - start < 30000) {
+                }
+                visible_ = IsWindowVisible(w) != FALSE;
                 PostMessageA(w, WM_CLOSE, 0, 0);
                 return;
             }
@@ -142,15 +147,31 @@ TEST_F(ProgramRun, ControlWindowIsShownOnlyWithoutCloseByStop) {
     }
 }
 
+// Makes `folder` the current folder for the life of the object.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) {
+        GetCurrentDirectoryA(MAX_PATH, old_);
+        changed_ = SetCurrentDirectoryA(folder.c_str()) != FALSE;
+    }
+    ~CurrentFolder() { SetCurrentDirectoryA(old_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    bool changed() const { return changed_; }
+
+private:
+    char old_[MAX_PATH] = {};
+    bool changed_ = false;
+};
+
 // Libraries come from the program's folder only: the copies in the current folder
 // and on PATH are not taken.
 TEST_F(ProgramRun, MissingLibrariesAreReportedAndEndTheProgram) {
     std::string copy = dir.file("PellamSim.exe");
     ASSERT_TRUE(CopyFileA(program.c_str(), copy.c_str(), FALSE));
     std::string libraries = testsupport::binDir() + "sim";
-    char oldDir[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, oldDir);
-    ASSERT_TRUE(SetCurrentDirectoryA(libraries.c_str()));
+    CurrentFolder current(libraries);
+    ASSERT_TRUE(current.changed());
     char path[32767];
     path[GetEnvironmentVariableA("PATH", path, sizeof path)] = 0;
     auto runCopy = [&] {
@@ -175,7 +196,6 @@ TEST_F(ProgramRun, MissingLibrariesAreReportedAndEndTheProgram) {
         EXPECT_EQ(r.exitCode, 0u);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Open IO library faile..please install io driver first.."});
     }
-    SetCurrentDirectoryA(oldDir);
 }
 
 TEST(ProgramManifest, AsksForAdministratorRightsAndNamesTheSupportedSystems) {
