@@ -49,18 +49,36 @@ TEST_F(ItemsOnBoard, OptionTextsComeFromTheBoardOnceAndThenFromTheCaches) {
 }
 
 TEST_F(ItemsOnBoard, EveryCatalogueItemIsFoundWithItsRecord) {
-    for (uint32_t id :
-         {ITEM_IXTU_A, ITEM_IXTU_B, ITEM_BCLK, ITEM_SAFEBOOT, ITEM_VCORE, ITEM_VOLTAGE_2, ITEM_VOLTAGE_3,
-          ITEM_VOLTAGE_4, ITEM_CPU_RATIO, ITEM_DRAM_FREQ, ITEM_TUNING_TABLE, ITEM_AGING_RESTART, ITEM_WATCHDOG}) {
-        const simboard::ItemDef* def = simboard::findItem(id);
-        ASSERT_NE(def, nullptr);
+    const struct {
+        uint32_t id;
+        uint32_t method;
+        const char* name;
+        uint32_t defaultOption;
+        uint32_t optionCount;
+    } items[] = {
+        {ITEM_IXTU_A, methodName("IXTA"), "IXTU Realtime Support", 0, 8},
+        {ITEM_IXTU_B, methodName("IXTB"), "IXTU Realtime Mode", 0, 8},
+        {ITEM_BCLK, methodName("BCLK"), "BCLK Frequency", 33, 150},
+        {ITEM_SAFEBOOT, methodName("SFBT"), "Safe Boot BCLK Margin", 5, 31},
+        {ITEM_VCORE, methodName("VCOR"), "CPU Voltage", 70, 141},
+        {ITEM_VOLTAGE_2, methodName("VDRM"), "DRAM Voltage", 0, 51},
+        {ITEM_VOLTAGE_3, methodName("VIOH"), "IOH Voltage", 0, 21},
+        {ITEM_VOLTAGE_4, methodName("VVTT"), "QPI/VTT Voltage", 5, 41},
+        {ITEM_CPU_RATIO, methodName("RATO"), "CPU Ratio", 13, 24},
+        {ITEM_DRAM_FREQ, methodName("DRMF"), "DRAM Frequency", 2, 4},
+        {ITEM_TUNING_TABLE, methodName("TUNT"), "Voltage Tuning Table", 0, 1},
+        {ITEM_AGING_RESTART, methodName("AGRS"), "Aging Restart", 0, 2},
+        {ITEM_WATCHDOG, methodName("WDOG"), "Watchdog Timer", 0, 65536},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.name);
         tagNEWCOMMONDATA record{};
-        ASSERT_EQ(getItemInfo(id, &record), 0);
-        EXPECT_EQ(record.dwItemId, id);
-        EXPECT_EQ(record.dwMethodName, methodName(def->method));
-        EXPECT_EQ(std::string(record.szItemName, strnlen(record.szItemName, 30)), def->name.substr(0, 30));
-        EXPECT_EQ(record.dwDefaultValue, def->defaultOption);
-        EXPECT_EQ(record.dwOptionCount, simboard::optionCount(*def)) << std::hex << id;
+        ASSERT_EQ(getItemInfo(item.id, &record), 0);
+        EXPECT_EQ(record.dwItemId, item.id);
+        EXPECT_EQ(record.dwMethodName, item.method);
+        EXPECT_EQ(std::string(record.szItemName, strnlen(record.szItemName, 30)), item.name);
+        EXPECT_EQ(record.dwDefaultValue, item.defaultOption);
+        EXPECT_EQ(record.dwOptionCount, item.optionCount);
     }
 }
 
@@ -75,13 +93,14 @@ TEST_F(ItemsOnBoard, AppliedOptionIsReadAndCachedAsText) {
     EXPECT_EQ(getOptionName(ITEM_DRAM_FREQ, 2), "1333");
 }
 
-TEST_F(ItemsOnBoard, TuningListEndsWithItsMarker) {
-    std::vector<uint32_t> list(kTuningListBytes / 4, 0);
+// At the stock 2,660 MHz the board lists the voltages at their defaults.
+TEST_F(ItemsOnBoard, TuningListHoldsThePairsAndTheEndPair) {
+    std::vector<uint32_t> list(kTuningListBytes / 4, 0xCDCDCDCD);
     ASSERT_EQ(getTuningTable(2660, list.data(), ITEM_TUNING_TABLE), 0);
-    const std::vector<uint32_t> words = simboard::tuningList(2660);
-    ASSERT_GE(words.size(), 4u);
-    EXPECT_TRUE(std::equal(words.begin() + 2, words.end(), list.begin()));
-    EXPECT_EQ(list[words.size() - 4], kTuningListEnd);
+    const std::vector<uint32_t> expected = {ITEM_VCORE,     70, ITEM_VOLTAGE_4, 5, ITEM_VOLTAGE_3, 0,
+                                            ITEM_VOLTAGE_2, 0,  0x03820033,     0, 0xFFFFFFFF,     0};
+    EXPECT_EQ(std::vector<uint32_t>(list.begin(), list.begin() + expected.size()), expected);
+    EXPECT_EQ(list[expected.size()], 0xCDCDCDCDu) << "nothing copied after the list";
 }
 
 // The main thread and the tuning thread share the caches.

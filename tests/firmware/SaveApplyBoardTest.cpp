@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -31,14 +30,9 @@ std::string local(std::string text) {
     return text;
 }
 
-// "<name>(0x<id>), value: <text>(<option>h)" of a board item, its option in range.
-std::string valueText(uint32_t id, uint32_t option) {
-    char buffer[200];
-    std::snprintf(buffer, sizeof buffer, "%s(0x%.8x), value: %s(%xh)", simboard::findItem(id)->name.c_str(), id,
-                  getOptionName(id, static_cast<int>(option)).c_str(), option);
-    return buffer;
-}
-
+// Option texts of the board's voltages: CPU Voltage 0.800 + 0.005 x n, QPI/VTT
+// Voltage 1.100 + 0.010 x n, IOH Voltage 1.100 + 0.020 x n, DRAM Voltage 1.500 +
+// 0.010 x n; CPU PLL Voltage "Auto", then 1.800 + 0.020 x (n - 1).
 TuningList makeList(const Options& pairs) {
     TuningList list{};
     size_t i = 0;
@@ -157,9 +151,12 @@ TEST_F(SaveApplyOnBoard, WithCurrentOptionsEveryItemIsStoredAtItsCurrentOption) 
     apply(current);
 
     SaveTuning(list, true, true);
-    Lines expected;
+    const Lines expected = {"### Save CPU Voltage(0x03020012), value: " + local("1.175") + "(4bh)",
+                            "### Save QPI/VTT Voltage(0x03020015), value: " + local("1.170") + "(7h)",
+                            "### Save IOH Voltage(0x03020016), value: " + local("1.140") + "(2h)",
+                            "### Save DRAM Voltage(0x03020032), value: " + local("1.530") + "(3h)",
+                            "### Save CPU PLL Voltage(0x03820033), value: " + local("1.860") + "(4h)"};
     for (auto [id, option] : current) {
-        expected.push_back("### Save " + valueText(id, option));
         EXPECT_EQ(values(id).stored, option);
         EXPECT_TRUE(itemNotSaveVoltageCmos(id));
     }
@@ -172,8 +169,10 @@ TEST_F(SaveApplyOnBoard, OnlyIfNotLowerSkipsLowerOptionsAndStoresEqualAndHigherO
     apply({{ITEM_VCORE, 75}});
     SaveTuning(makeList({{ITEM_VCORE, 74}, {ITEM_VOLTAGE_4, 5}, {ITEM_VOLTAGE_3, 3}, {ITEM_VOLTAGE_2, 0x80000000}}),
                false, true);
-    EXPECT_EQ(logLines(), Lines({"### SaveTuning - " + valueText(ITEM_VCORE, 74) + " - opt <= current, not save..",
-                                 "### Save " + valueText(ITEM_VOLTAGE_4, 5), "### Save " + valueText(ITEM_VOLTAGE_3, 3),
+    EXPECT_EQ(logLines(), Lines({"### SaveTuning - CPU Voltage(0x03020012), value: " + local("1.170") +
+                                     "(4ah) - opt <= current, not save..",
+                                 "### Save QPI/VTT Voltage(0x03020015), value: " + local("1.150") + "(5h)",
+                                 "### Save IOH Voltage(0x03020016), value: " + local("1.160") + "(3h)",
                                  "### Save DRAM Voltage(0x03020032), value: -2147483648(80000000h)"}));
     EXPECT_EQ(values(ITEM_VCORE).stored, 70u);
     EXPECT_EQ(values(ITEM_VOLTAGE_4).stored, 5u);
@@ -185,9 +184,11 @@ TEST_F(SaveApplyOnBoard, OnlyIfNotLowerSkipsLowerOptionsAndStoresEqualAndHigherO
 
 TEST_F(SaveApplyOnBoard, AListIsStoredOncePerRun) {
     const TuningList list = makeList({{ITEM_VCORE, 80}, {ITEM_VOLTAGE_4, 8}, {ITEM_VOLTAGE_2, 4}});
+    const Lines texts = {"CPU Voltage(0x03020012), value: " + local("1.200") + "(50h)",
+                         "QPI/VTT Voltage(0x03020015), value: " + local("1.180") + "(8h)",
+                         "DRAM Voltage(0x03020032), value: " + local("1.540") + "(4h)"};
     SaveTuning(list, false, false);
-    EXPECT_EQ(memo_, Lines({"### Save " + valueText(ITEM_VCORE, 80), "### Save " + valueText(ITEM_VOLTAGE_4, 8),
-                            "### Save " + valueText(ITEM_VOLTAGE_2, 4)}));
+    EXPECT_EQ(memo_, Lines({"### Save " + texts[0], "### Save " + texts[1], "### Save " + texts[2]}));
 
     forget();
     apply({{ITEM_VCORE, 72}});  // a lower or different current option does not matter
@@ -196,8 +197,8 @@ TEST_F(SaveApplyOnBoard, AListIsStoredOncePerRun) {
     EXPECT_EQ(simboard::requestCount(), requests) << "no firmware request";
     EXPECT_TRUE(memo_.empty());
     Lines expected;
-    for (auto [id, option] : Options{{ITEM_VCORE, 80}, {ITEM_VOLTAGE_4, 8}, {ITEM_VOLTAGE_2, 4}})
-        expected.push_back("$$$ SaveTuning - " + valueText(id, option) + " - itemNotSaveVoltageCmos[idx], not save..");
+    for (const std::string& text : texts)
+        expected.push_back("$$$ SaveTuning - " + text + " - itemNotSaveVoltageCmos[idx], not save..");
     EXPECT_EQ(logLines(), expected);
     EXPECT_EQ(values(ITEM_VCORE).stored, 80u);
 }
@@ -208,10 +209,13 @@ TEST_F(SaveApplyOnBoard, DoTuningAppliesOnlyHigherOptionsAndMakesThemEligibleAga
     forget();
 
     DoTuning(list, false);
-    EXPECT_EQ(memo_, Lines({"Apply " + valueText(ITEM_VOLTAGE_3, 4)}));
-    EXPECT_EQ(logLines(), Lines({"### DoTuning - " + valueText(ITEM_VCORE, 70) + " - opt <= current, not apply..",
-                                 "### DoTuning - " + valueText(ITEM_VOLTAGE_4, 3) + " - opt <= current, not apply..",
-                                 "### Apply " + valueText(ITEM_VOLTAGE_3, 4)}));
+    const std::string ioh4 = "IOH Voltage(0x03020016), value: " + local("1.180") + "(4h)";
+    EXPECT_EQ(memo_, Lines({"Apply " + ioh4}));
+    EXPECT_EQ(logLines(), Lines({"### DoTuning - CPU Voltage(0x03020012), value: " + local("1.150") +
+                                     "(46h) - opt <= current, not apply..",
+                                 "### DoTuning - QPI/VTT Voltage(0x03020015), value: " + local("1.130") +
+                                     "(3h) - opt <= current, not apply..",
+                                 "### Apply " + ioh4}));
     EXPECT_EQ(values(ITEM_VCORE).applied, 70u);
     EXPECT_EQ(values(ITEM_VOLTAGE_4).applied, 5u);
     EXPECT_EQ(values(ITEM_VOLTAGE_3).applied, 4u);
@@ -222,7 +226,7 @@ TEST_F(SaveApplyOnBoard, DoTuningAppliesOnlyHigherOptionsAndMakesThemEligibleAga
     forget();
     const TuningList next = makeList({{ITEM_VCORE, 71}, {ITEM_VOLTAGE_4, 6}, {ITEM_VOLTAGE_3, 5}});
     SaveTuning(next, false, false);
-    EXPECT_EQ(memo_, Lines({"### Save " + valueText(ITEM_VOLTAGE_3, 5)}));
+    EXPECT_EQ(memo_, Lines({"### Save IOH Voltage(0x03020016), value: " + local("1.200") + "(5h)"}));
     EXPECT_EQ(values(ITEM_VOLTAGE_3).stored, 5u);
     EXPECT_EQ(values(ITEM_VCORE).stored, 70u);
 
@@ -245,9 +249,9 @@ TEST_F(SaveApplyOnBoard, ListWithoutEndPairStopsAtTheEndOfTheBuffer) {
     SaveTuning(*list, false, false);
     const Lines lines = logLines();
     ASSERT_EQ(lines.size(), kPairs);
-    EXPECT_EQ(lines.front(), "### Save " + valueText(ITEM_VOLTAGE_3, 2));
-    const std::string skipped =
-        "$$$ SaveTuning - " + valueText(ITEM_VOLTAGE_3, 2) + " - itemNotSaveVoltageCmos[idx], not save..";
+    const std::string ioh2 = "IOH Voltage(0x03020016), value: " + local("1.140") + "(2h)";
+    EXPECT_EQ(lines.front(), "### Save " + ioh2);
+    const std::string skipped = "$$$ SaveTuning - " + ioh2 + " - itemNotSaveVoltageCmos[idx], not save..";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), skipped), static_cast<long>(kPairs - 1));
     EXPECT_EQ(values(ITEM_VOLTAGE_3).stored, 2u);
 }

@@ -4,7 +4,6 @@
 #include "firmware/ItemCatalog.h"
 #include "sim/SimBoard.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -205,17 +204,15 @@ TEST_F(BoardRequest, TuningListShapeAndRisingVoltages) {
         }
         lists.push_back(std::vector<uint32_t>(w.begin() + 2, w.end() - 2));
     }
-    // At the stock 2,660 MHz the list holds the defaults; each option never falls as
-    // the frequency rises, and every voltage has risen by the top.
-    const std::vector<uint32_t>& stock = lists.front();
-    const std::vector<uint32_t>& top = lists.back();
-    ASSERT_GE(stock.size(), 8u);
-    for (size_t i = 0; i < stock.size(); i += 2) {
-        EXPECT_EQ(stock[i + 1], simboard::findItem(stock[i])->defaultOption);
-        EXPECT_GT(top[i + 1], stock[i + 1]) << std::hex << stock[i];
-        for (size_t k = 1; k < lists.size(); ++k) EXPECT_GE(lists[k][i + 1], lists[k - 1][i + 1]);
-    }
-    EXPECT_THAT(stock, ::testing::Contains(ITEM_VCORE));
+    // At the stock 2,660 MHz the list holds the defaults. At 4,400 MHz, 1,740 MHz above
+    // it, the voltages have risen by one option for each 40, 100, 400 and 250 MHz begun,
+    // the PLL voltage for each 200 MHz begun above 3,000 MHz. No option ever falls.
+    EXPECT_EQ(lists.front(), (std::vector<uint32_t>{ITEM_VCORE, 70, ITEM_VOLTAGE_4, 5, ITEM_VOLTAGE_3, 0,
+                                                    ITEM_VOLTAGE_2, 0, 0x03820033, 0}));
+    EXPECT_EQ(lists.back(), (std::vector<uint32_t>{ITEM_VCORE, 114, ITEM_VOLTAGE_4, 23, ITEM_VOLTAGE_3, 5,
+                                                   ITEM_VOLTAGE_2, 7, 0x03820033, 7}));
+    for (size_t k = 1; k < lists.size(); ++k)
+        for (size_t i = 1; i < lists[k].size(); i += 2) EXPECT_GE(lists[k][i], lists[k - 1][i]);
     EXPECT_EQ(getItem(ITEM_TUNING_TABLE), (std::vector<uint32_t>{1, 0})) << "one word reads the item";
 }
 
