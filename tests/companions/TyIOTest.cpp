@@ -2,7 +2,7 @@
 #include "firmware/ItemCatalog.h"
 #include "firmware/Msr.h"
 #include "sim/SimBoard.h"
-#include "support/TestSupport.h"
+#include "support/BoardFixture.h"
 
 #include <vcl/Handle.h>
 
@@ -53,17 +53,14 @@ TEST(TyIOShipped, WithoutADriverEveryCallFailsAndLeavesTheBuffer) {
 class TyIOSimulated : public testing::Test {
 protected:
     void SetUp() override {
-        simboard::saveBoard(board_, simboard::Board::reference());
-        SetEnvironmentVariableA("PELLAM_BOARD", board_.c_str());
+        board_.reset();
         ASSERT_TRUE(io_.complete());
         ASSERT_NE(io_.open(0), 0);
     }
-    void TearDown() override { SetEnvironmentVariableA("PELLAM_BOARD", nullptr); }
 
-    uint64_t boardRegister(uint32_t reg) { return simboard::loadBoard(board_).readRegister(reg); }
+    uint64_t boardRegister(uint32_t reg) { return board_.load().readRegister(reg); }
 
-    testsupport::TempDir dir_;
-    std::string board_ = dir_.file("board.ini");
+    testsupport::BoardFixture board_;
     TyIO io_{"sim\\"};
 };
 
@@ -85,7 +82,7 @@ TEST_F(TyIOSimulated, ReadModifyWriteOfTheThermalControlBitReachesTheBoard) {
 }
 
 TEST_F(TyIOSimulated, WordsAreLowThenHigh) {
-    simboard::updateBoard(board_, [](simboard::Board& b) {
+    simboard::updateBoard(board_.path(), [](simboard::Board& b) {
         b.writeRegister(MSR_MISC_ENABLE, 0x123456789ABCDEF0ull);
         return true;
     });
@@ -104,7 +101,7 @@ TEST_F(TyIOSimulated, ThermalThresholdShowsWhenTheBoardTrips) {
     ASSERT_NE(io_.read(MSR_THERM_STATUS, words), 0);
     EXPECT_EQ(words[0] & 0x140, 0u);
 
-    simboard::updateBoard(board_, [](simboard::Board& b) {
+    simboard::updateBoard(board_.path(), [](simboard::Board& b) {
         b.model.thermalTripBclk = static_cast<int>(b.values(ITEM_BCLK).applied);
         return true;
     });

@@ -4,40 +4,30 @@
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
 #include "sim/SimBoard.h"
-#include "support/TestSupport.h"
-#include "vcl/SysUtils.h"
+#include "support/BoardFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace {
 
-std::string local(std::string text) {
-    for (char& c : text)
-        if (c == '.') c = DecimalSeparator();
-    return text;
-}
+using testsupport::local;
 
 // One fresh reference board for the whole executable (the item caches live as
 // long as the process does).
 class ItemsOnBoard : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new testsupport::TempDir();
-        SetEnvironmentVariableA("PELLAM_BOARD", dir_->file("board.ini").c_str());
-        ASSERT_TRUE(openAcpiDevice());
+        board_ = std::make_unique<testsupport::BoardFixture>();
+        ASSERT_TRUE(board_->openDevice());
         createSioMutex();
     }
-    static void TearDownTestSuite() {
-        SetEnvironmentVariableA("PELLAM_BOARD", nullptr);
-        delete dir_;
-    }
+    static void TearDownTestSuite() { board_.reset(); }
 
-    static testsupport::TempDir* dir_;
+    inline static std::unique_ptr<testsupport::BoardFixture> board_;
 };
-
-testsupport::TempDir* ItemsOnBoard::dir_ = nullptr;
 
 TEST_F(ItemsOnBoard, OptionTextsComeFromTheBoardOnceAndThenFromTheCaches) {
     EXPECT_EQ(getOptionName(ITEM_BCLK, 33), local("133.00"));

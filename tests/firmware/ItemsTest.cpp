@@ -6,7 +6,7 @@
 #include "firmware/AcpiDriver.h"
 #include "firmware/EvalRequest.h"
 #include "firmware/ItemCatalog.h"
-#include "vcl/SysUtils.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,7 @@
 
 namespace {
 
-// A text with '.' replaced by the user's decimal separator.
-std::string local(std::string text) {
-    for (char& c : text)
-        if (c == '.') c = DecimalSeparator();
-    return text;
-}
+using testsupport::local;
 
 std::vector<std::string> slotTexts(const char* slots, int count) {
     std::vector<std::string> out;

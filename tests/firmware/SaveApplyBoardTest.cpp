@@ -8,12 +8,12 @@
 #include "firmware/Items.h"
 #include "firmware/SaveApply.h"
 #include "sim/SimBoard.h"
-#include "support/TestSupport.h"
-#include "vcl/SysUtils.h"
+#include "support/BoardFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,17 +22,13 @@ namespace {
 using Lines = std::vector<std::string>;
 using Options = std::vector<std::pair<uint32_t, uint32_t>>;  // item id, option
 
-constexpr uint32_t ITEM_PLL_VOLTAGE = 0x03820033;  // a board item the program does not name
+using testsupport::local;
 
-std::string local(std::string text) {
-    for (char& c : text)
-        if (c == '.') c = DecimalSeparator();
-    return text;
-}
-
-// Option texts of the board's voltages: CPU Voltage 0.800 + 0.005 x n, QPI/VTT
+// The option texts in the expected lines: CPU Voltage 0.800 + 0.005 x n, QPI/VTT
 // Voltage 1.100 + 0.010 x n, IOH Voltage 1.100 + 0.020 x n, DRAM Voltage 1.500 +
 // 0.010 x n; CPU PLL Voltage "Auto", then 1.800 + 0.020 x (n - 1).
+constexpr uint32_t ITEM_PLL_VOLTAGE = 0x03820033;  // a board item the program does not name
+
 TuningList makeList(const Options& pairs) {
     TuningList list{};
     size_t i = 0;
@@ -44,20 +40,14 @@ TuningList makeList(const Options& pairs) {
 // A fresh reference board, an empty program log and the memo lines caught for each test.
 class SaveApplyOnBoard : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new testsupport::TempDir();
-        // No firmware lock: the named event is shared with the lock tests of
-        // other test programs running at the same time.
-        SetEnvironmentVariableA("PELLAM_BOARD", dir_->file("board.ini").c_str());
-    }
-    static void TearDownTestSuite() {
-        SetEnvironmentVariableA("PELLAM_BOARD", nullptr);
-        delete dir_;
-    }
+    // No firmware lock: the named event is shared with the lock tests of other test
+    // programs running at the same time.
+    static void SetUpTestSuite() { board_ = std::make_unique<testsupport::BoardFixture>(); }
+    static void TearDownTestSuite() { board_.reset(); }
 
     void SetUp() override {
-        simboard::saveBoard(simboard::boardPath(), simboard::Board::reference());
-        ASSERT_TRUE(openAcpiDevice());
+        board_->reset();
+        ASSERT_TRUE(board_->openDevice());
         for (const simboard::ItemDef& d : simboard::boardItems()) clearItemNotSaveVoltageCmos(d.id);
         DeleteFileA(logPath_.c_str());
         previousSink_ = setMemoSink({[this](const AnsiString& line) { memo_.push_back(line.str()); }, {}});
@@ -82,22 +72,14 @@ protected:
         DeleteFileA(logPath_.c_str());
     }
 
-    static simboard::ItemValues values(uint32_t id) { return simboard::loadBoard(simboard::boardPath()).values(id); }
-    static void apply(const Options& options) {
-        simboard::updateBoard(simboard::boardPath(), [&](simboard::Board& b) {
-            for (auto [id, option] : options)
-                if (!b.setOption(id, option, SET_ITEM_APPLY)) return false;
-            return true;
-        });
-    }
+    static simboard::ItemValues values(uint32_t id) { return board_->load().values(id); }
+    static void apply(const Options& options) { board_->setOptions(options); }
 
-    static testsupport::TempDir* dir_;
+    inline static std::unique_ptr<testsupport::BoardFixture> board_;
     std::string logPath_ = programFileName(".aging.log").str();
     Lines memo_;
     MemoSink previousSink_;
 };
-
-testsupport::TempDir* SaveApplyOnBoard::dir_ = nullptr;
 
 TEST_F(SaveApplyOnBoard, LinesCarryTheNameTheIdInEightDigitsTheTextAndTheOptionInHex) {
     EXPECT_TRUE(saveOption(ITEM_BCLK, 0x21));

@@ -6,7 +6,7 @@
 #include "firmware/ItemCatalog.h"
 #include "firmware/Msr.h"
 #include "sim/SimBoard.h"
-#include "support/TestSupport.h"
+#include "support/BoardFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,6 @@ using simboard::Board;
 
 class SimDevice : public ::testing::Test {
 protected:
-    void SetUp() override { SetEnvironmentVariableA("PELLAM_BOARD", board.c_str()); }
-    void TearDown() override { SetEnvironmentVariableA("PELLAM_BOARD", nullptr); }
-
     HANDLE open() {
         HANDLE device = deviceio::openDevice("\\\\.\\QMXACPI");
         EXPECT_NE(device, INVALID_HANDLE_VALUE);
@@ -56,17 +53,15 @@ protected:
     }
 
     testsupport::ProcessResult simboard(const std::string& args) {
-        return testsupport::runProcess(testsupport::binDir() + "simboard.exe " + args, 30000,
-                                       {{"PELLAM_BOARD", board}});
+        return testsupport::runProcess(testsupport::binDir() + "simboard.exe " + args, 30000);
     }
 
-    testsupport::TempDir dir;
-    std::string board = dir.file("board.ini");
+    testsupport::BoardFixture board;
 };
 
 TEST_F(SimDevice, BoardPathFromTheEnvironmentElseBesideTheProgram) {
-    EXPECT_EQ(simboard::boardPath(), board);
-    std::string longPath = dir.path() + std::string(300, 'b') + ".ini";
+    EXPECT_EQ(simboard::boardPath(), board.path());
+    std::string longPath = board.dir().path() + std::string(300, 'b') + ".ini";
     SetEnvironmentVariableA("PELLAM_BOARD", longPath.c_str());
     EXPECT_EQ(simboard::boardPath(), longPath);
     SetEnvironmentVariableA("PELLAM_BOARD", nullptr);
@@ -77,16 +72,16 @@ TEST_F(SimDevice, OpeningCreatesAFreshBoardWhichAnswers) {
     SetLastError(0);
     EXPECT_EQ(deviceio::openDevice("\\\\.\\OTHERDEV"), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    EXPECT_TRUE(testsupport::readFile(board).empty()) << "no board made for another device";
+    EXPECT_TRUE(testsupport::readFile(board.path()).empty()) << "no board made for another device";
 
     HANDLE device = open();
-    EXPECT_EQ(testsupport::readFile(board), Board::reference().toIni());
+    EXPECT_EQ(testsupport::readFile(board.path()), Board::reference().toIni());
     DWORD returned = 5;
     EXPECT_TRUE(deviceio::deviceControl(device, IOCTL_ACPI_INIT, nullptr, 0, nullptr, 0, &returned));
     EXPECT_EQ(returned, 0u);
     EXPECT_EQ(getItem(device, ITEM_BCLK), 33u);
     EXPECT_TRUE(setItem(device, ITEM_BCLK, 42, SET_ITEM_APPLY));
-    EXPECT_EQ(simboard::loadBoard(board).values(ITEM_BCLK).applied, 42u);
+    EXPECT_EQ(board.load().values(ITEM_BCLK).applied, 42u);
 }
 
 TEST_F(SimDevice, RequestsAreCountedInProcessAndInTheFile) {
@@ -100,7 +95,7 @@ TEST_F(SimDevice, RequestsAreCountedInProcessAndInTheFile) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_TRUE(reply.empty());
     EXPECT_EQ(simboard::requestCount() - before, 4u);
-    EXPECT_EQ(simboard::loadBoard(board).requests, 4u);
+    EXPECT_EQ(board.load().requests, 4u);
 
     EXPECT_FALSE(
         deviceio::deviceControl(reinterpret_cast<HANDLE>(0x1234), IOCTL_ACPI_INIT, nullptr, 0, nullptr, 0, nullptr));
@@ -114,7 +109,7 @@ TEST_F(SimDevice, RequestsAreCountedInProcessAndInTheFile) {
 
 TEST_F(SimDevice, CorruptBoardFileFailsTheDeviceAndStaysAsItWas) {
     HANDLE device = open();
-    testsupport::writeFile(board, "[board]\nrequests = many\n");
+    testsupport::writeFile(board.path(), "[board]\nrequests = many\n");
     Bytes reply;
     EXPECT_FALSE(send(device, evalInline("GITM", {ITEM_BCLK}), reply));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
@@ -123,7 +118,7 @@ TEST_F(SimDevice, CorruptBoardFileFailsTheDeviceAndStaysAsItWas) {
     uint64_t value = 0;
     EXPECT_FALSE(simboard::readMsr(MSR_MISC_ENABLE, &value));
     EXPECT_FALSE(simboard::writeMsr(MSR_MISC_ENABLE, 0));
-    EXPECT_EQ(testsupport::readFile(board), "[board]\nrequests = many\n");
+    EXPECT_EQ(testsupport::readFile(board.path()), "[board]\nrequests = many\n");
 }
 
 TEST_F(SimDevice, RegistersThroughTheBoardFile) {
@@ -131,7 +126,7 @@ TEST_F(SimDevice, RegistersThroughTheBoardFile) {
     ASSERT_TRUE(simboard::readMsr(MSR_MISC_ENABLE, &value)) << "a missing board is a fresh one";
     EXPECT_EQ(value & MISC_ENABLE_TM, MISC_ENABLE_TM);
     ASSERT_TRUE(simboard::writeMsr(MSR_MISC_ENABLE, value & ~MISC_ENABLE_TM));
-    EXPECT_EQ(simboard::loadBoard(board).readRegister(MSR_MISC_ENABLE), value & ~MISC_ENABLE_TM);
+    EXPECT_EQ(board.load().readRegister(MSR_MISC_ENABLE), value & ~MISC_ENABLE_TM);
 
     testsupport::ProcessResult set = simboard("msr set 0x19C 0x88370140");
     EXPECT_EQ(set.exitCode, 0u) << set.output;
@@ -181,7 +176,7 @@ TEST_F(SimDevice, ConcurrentWritersLoseNothing) {
     for (std::thread& t : threads) t.join();
 
     EXPECT_EQ(failures, std::vector<std::string>(2));
-    Board after = simboard::loadBoard(board);
+    Board after = board.load();
     for (uint32_t id : threadItems) EXPECT_EQ(after.values(id).stored, static_cast<uint32_t>(kRequests));
     for (uint32_t id : processItems) EXPECT_EQ(after.values(id).stored, 4u);
     EXPECT_EQ(after.requests, 2u * kRequests);

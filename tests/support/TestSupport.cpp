@@ -120,4 +120,10 @@ void writeFile(const std::string& path, const std::string& contents) {
     out << contents;
 }
 
+std::string local(std::string text) {
+    for (char& c : text)
+        if (c == '.') c = DecimalSeparator();
+    return text;
+}
+
 }  // namespace testsupport

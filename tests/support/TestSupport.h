@@ -1,5 +1,6 @@
 // Helpers shared by the tests: the folder of the running test, private temporary
-// folders, and running a program of the build with a time limit.
+// folders, running a program of the build with a time limit, and numbers as the
+// user's locale writes them.
 #pragma once
 
 #include <windows.h>
@@ -44,5 +45,8 @@ ProcessResult runProcess(const std::string& commandLine, DWORD timeoutMs = 60000
 // Whole contents of a file; empty when it cannot be read.
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& contents);
+
+// `text` with every '.' replaced by the user's decimal separator: local("133.00").
+std::string local(std::string text);
 
 }  // namespace testsupport
