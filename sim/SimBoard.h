@@ -31,9 +31,7 @@ bool parseNumber(const std::string& text, uint64_t max, uint64_t* value);
 
 constexpr uint32_t kNoValue = 0xFFFFFFFF;
 
-// The "SITM" modes SET_ITEM_STORE and SET_ITEM_APPLY by their former names here,
-// which the program's tests still use.
-constexpr uint32_t kStore = SET_ITEM_STORE;
+// SET_ITEM_APPLY by its former name here, which the program's tests still use.
 constexpr uint32_t kApply = SET_ITEM_APPLY;
 
 // One item of the board and its descriptor. Kinds 1-6 are numeric (value = base +
