@@ -1,7 +1,7 @@
 // simboard.exe: round trips over the board file and its answers to bad input.
 #include "firmware/ItemCatalog.h"
 #include "sim/SimBoard.h"
-#include "support/TestSupport.h"
+#include "support/BoardFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,7 @@ using simboard::Board;
 class SimboardTool : public ::testing::Test {
 protected:
     testsupport::ProcessResult run(const std::string& args) {
-        return testsupport::runProcess(testsupport::binDir() + "simboard.exe " + args, 30000,
-                                       {{"PELLAM_BOARD", board}});
+        return testsupport::runProcess(testsupport::binDir() + "simboard.exe " + args, 30000);
     }
 
     // Runs a command that must succeed and returns its output without the line end.
@@ -25,13 +24,12 @@ protected:
         return out;
     }
 
-    testsupport::TempDir dir;
-    std::string board = dir.file("board.ini");
+    testsupport::BoardFixture board;
 };
 
 TEST_F(SimboardTool, RoundTrips) {
     ok("init");
-    EXPECT_EQ(testsupport::readFile(board), Board::reference().toIni());
+    EXPECT_EQ(testsupport::readFile(board.path()), Board::reference().toIni());
     EXPECT_EQ(ok("get ITEM_BCLK"), "33");
 
     ok("set ITEM_BCLK 040 --stored");  // decimal, not octal
@@ -41,7 +39,7 @@ TEST_F(SimboardTool, RoundTrips) {
     EXPECT_EQ(ok("get 0x03010011"), "40");
 
     ok("set 0x03020012 80");
-    EXPECT_EQ(simboard::loadBoard(board).values(ITEM_VCORE).applied, 80u);
+    EXPECT_EQ(board.load().values(ITEM_VCORE).applied, 80u);
     EXPECT_EQ(ok("get --stored ITEM_VCORE"), "70");
     ok("set ITEM_SAFEBOOT 255 --stored");
     EXPECT_EQ(ok("get --stored ITEM_SAFEBOOT"), "255");
@@ -63,18 +61,18 @@ TEST_F(SimboardTool, RoundTrips) {
 }
 
 TEST_F(SimboardTool, BoardOptionNamesTheFile) {
-    std::string other = dir.file("other.ini");
+    std::string other = board.dir().file("other.ini");
     ok("init");
     ok("--board " + other + " init");
     ok("set ITEM_BCLK 50 --board " + other);
     EXPECT_EQ(simboard::loadBoard(other).values(ITEM_BCLK).applied, 50u);
-    EXPECT_EQ(testsupport::readFile(board), Board::reference().toIni());
+    EXPECT_EQ(testsupport::readFile(board.path()), Board::reference().toIni());
 }
 
 TEST_F(SimboardTool, BadInputExitsWithTwoAndChangesNothing) {
     ok("init");
     ok("set ITEM_BCLK 40");
-    const std::string before = testsupport::readFile(board);
+    const std::string before = testsupport::readFile(board.path());
     struct Case {
         const char* args;
         const char* message;
@@ -103,7 +101,7 @@ TEST_F(SimboardTool, BadInputExitsWithTwoAndChangesNothing) {
         testsupport::ProcessResult r = run(c.args);
         EXPECT_EQ(r.exitCode, 2u);
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
-        EXPECT_EQ(testsupport::readFile(board), before);
+        EXPECT_EQ(testsupport::readFile(board.path()), before);
     }
 }
 
@@ -113,19 +111,19 @@ TEST_F(SimboardTool, MissingOrCorruptBoardFile) {
         testsupport::ProcessResult r = run(args);
         EXPECT_EQ(r.exitCode, 2u);
         EXPECT_NE(r.output.find("no board file"), std::string::npos) << r.output;
-        EXPECT_EQ(GetFileAttributesA(board.c_str()), INVALID_FILE_ATTRIBUTES) << "not created";
+        EXPECT_EQ(GetFileAttributesA(board.path().c_str()), INVALID_FILE_ATTRIBUTES) << "not created";
     }
     std::string corrupt = Board::reference().toIni() + "[extra]\nkey = 1\n";
-    testsupport::writeFile(board, corrupt);
+    testsupport::writeFile(board.path(), corrupt);
     for (const char* args : {"get ITEM_BCLK", "set ITEM_BCLK 40 --stored", "boot", "model stable_bclk 50"}) {
         SCOPED_TRACE(args);
         testsupport::ProcessResult r = run(args);
         EXPECT_EQ(r.exitCode, 2u);
         EXPECT_NE(r.output.find("corrupt board file"), std::string::npos) << r.output;
-        EXPECT_EQ(testsupport::readFile(board), corrupt);
+        EXPECT_EQ(testsupport::readFile(board.path()), corrupt);
     }
     ok("init");
-    EXPECT_EQ(testsupport::readFile(board), Board::reference().toIni()) << "init replaces a corrupt board";
+    EXPECT_EQ(testsupport::readFile(board.path()), Board::reference().toIni()) << "init replaces a corrupt board";
 }
 
 }  // namespace
