@@ -5,8 +5,6 @@
 #include "firmware/Msr.h"
 
 namespace {
-constexpr uint32_t kThermalControlBit = 0x8;
-
 TyioReadMsrProc tyioReadMsr = nullptr;
 }  // namespace
 
@@ -29,5 +27,5 @@ void readMsr(uint32_t reg, uint32_t words[2]) {
 bool isTmEnabled() {
     uint32_t words[2];
     readMsr(MSR_MISC_ENABLE, words);
-    return (words[0] & kThermalControlBit) != 0;
+    return (words[0] & MISC_ENABLE_TM) != 0;
 }

@@ -31,9 +31,6 @@ bool parseNumber(const std::string& text, uint64_t max, uint64_t* value);
 
 constexpr uint32_t kNoValue = 0xFFFFFFFF;
 
-// SET_ITEM_APPLY by its former name here, which the program's tests still use.
-constexpr uint32_t kApply = SET_ITEM_APPLY;
-
 // One item of the board and its descriptor. Kinds 1-6 are numeric (value = base +
 // step x m, scaled by 10^exponent); kind 7 is Disable/Enable; kind 8 a list of texts.
 // With the named-options flag (bit 23 of id) the texts come before the numeric options.

@@ -7,7 +7,7 @@
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
 #include "firmware/SaveApply.h"
-#include "sim/SimBoard.h"
+#include "support/BoardFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +22,11 @@ const std::string exe = testsupport::binDir() + "app_window_tests.exe";
 class ControlWindow : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static testsupport::TempDir boardDir;
-        static std::string board = boardDir.file("board.ini");
-        SetEnvironmentVariableA("PELLAM_BOARD", board.c_str());
-        setOptions({});
-        openAcpiDevice();
+        board_ = std::make_unique<testsupport::BoardFixture>();
+        board_->reset();
+        ASSERT_TRUE(board_->openDevice());
     }
+    static void TearDownTestSuite() { board_.reset(); }
 
     void SetUp() override {
         setOptions({{ITEM_BCLK, 40}, {ITEM_CPU_RATIO, 13}, {ITEM_DRAM_FREQ, 2}});
@@ -39,18 +38,8 @@ protected:
     }
 
     // Applied options of the simulated board.
-    static void setOptions(std::initializer_list<std::pair<uint32_t, uint32_t>> options) {
-        char path[MAX_PATH];
-        GetEnvironmentVariableA("PELLAM_BOARD", path, MAX_PATH);
-        simboard::updateBoard(
-            path,
-            [&](simboard::Board& b) {
-                for (auto [id, option] : options)
-                    if (!b.setOption(id, option, simboard::kApply)) return false;
-                return true;
-            },
-            true);
-    }
+    static void setOptions(const std::vector<std::pair<uint32_t, uint32_t>>& options) { board_->setOptions(options); }
+    inline static std::unique_ptr<testsupport::BoardFixture> board_;
 
     // Creates the window as the program does, with `args` after the program's path.
     TfrmPellamMain* create(std::vector<AnsiString> args = {}) {
@@ -215,26 +204,29 @@ TEST_F(ControlWindow, UpDownsProgressBarsAndTimersStartAsSet) {
 }
 
 TEST_F(ControlWindow, CreationReadsTheClockAndTheDefaultsFromTheFirmware) {
+    // The simulated board: ITEM_BCLK 100.00 MHz + 1 MHz per option, default 33;
+    // ratio 7 + 1 per option; voltages in thousandths (VCORE 0.800 + 0.005 per
+    // option, default 70; DRAM 1.500, IOH 1.100 at option 0; VTT 1.100 + 0.010 per
+    // option, default 5), each at its default here.
     TfrmPellamMain* f = create();
-    const simboard::ItemDef* bclk = simboard::findItem(ITEM_BCLK);
-    EXPECT_EQ(defaultBclk, int(bclk->defaultOption));
+    using testsupport::local;
+    EXPECT_EQ(defaultBclk, 33);
     EXPECT_EQ(startBclk, 40);
     EXPECT_EQ(bclkBase, 100) << "MHz of option 0";
-    EXPECT_EQ(f->edtFsb->Text(), getOptionName(ITEM_BCLK, 40));
-    EXPECT_EQ(f->edtRatio->Text(), getOptionName(ITEM_CPU_RATIO, 13));
-    EXPECT_EQ(f->edtTotal->Text(),
-              FloatToStr(StrToInt(getOptionName(ITEM_CPU_RATIO, 13)) * StrToFloat(getOptionName(ITEM_BCLK, 40))));
+    EXPECT_EQ(f->edtFsb->Text(), local("140.00"));
+    EXPECT_EQ(f->edtRatio->Text(), "20");
+    EXPECT_EQ(f->edtTotal->Text(), "2800");
     const uint32_t voltages[] = {ITEM_VCORE, ITEM_VOLTAGE_2, ITEM_VOLTAGE_3, ITEM_VOLTAGE_4};
+    const char* const texts[] = {"1.150", "1.500", "1.100", "1.150"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(defaultVoltageText[i],
-                  getOptionName(voltages[i], int(simboard::findItem(voltages[i])->defaultOption)));
-        EXPECT_EQ(itemOptionText(voltages[i]), getOptionName(voltages[i], int(getCurrentOption(voltages[i]))));
+        EXPECT_EQ(defaultVoltageText[i], local(texts[i])) << i;
+        EXPECT_EQ(itemOptionText(voltages[i]), local(texts[i])) << i;
     }
-    EXPECT_EQ(itemOptionText(ITEM_BCLK), getOptionName(ITEM_BCLK, 40));
+    EXPECT_EQ(itemOptionText(ITEM_BCLK), local("140.00"));
     auto lines = memoLines();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Default BCLK is: " + getOptionName(ITEM_BCLK, defaultBclk).str());
-    EXPECT_EQ(lines[1], "Start BCLK is: " + getOptionName(ITEM_BCLK, 40).str());
+    EXPECT_EQ(lines[0], "Default BCLK is: " + local("133.00"));
+    EXPECT_EQ(lines[1], "Start BCLK is: " + local("140.00"));
 }
 
 TEST_F(ControlWindow, CreationMakesTheClockAndVoltageItemsEligibleForStoringAgain) {
@@ -258,9 +250,7 @@ TEST_F(ControlWindow, ClosingStoresNoSafeBootClock) {
     f->Show();
     f->Close();
     EXPECT_FALSE(f->Visible());
-    char path[MAX_PATH];
-    GetEnvironmentVariableA("PELLAM_BOARD", path, MAX_PATH);
-    EXPECT_EQ(simboard::loadBoard(path).values(ITEM_SAFEBOOT).stored, 255u);
+    EXPECT_EQ(board_->load().values(ITEM_SAFEBOOT).stored, 255u);
     EXPECT_TRUE(memoHas("### Save Safe Boot BCLK Margin(0x03010017), value: 255(ffh)"));
 }
 
@@ -319,7 +309,7 @@ TEST_F(ControlWindow, LastWorkingClockEnablesTheStartFromIt) {
     TfrmPellamMain* f = create();
     EXPECT_EQ(f->lastWorkingFsb, 33);
     EXPECT_TRUE(f->Button3->Enabled());
-    EXPECT_TRUE(memoHas("Last working BCLK: " + getOptionName(ITEM_BCLK, 33).str() + " MHz"));
+    EXPECT_TRUE(memoHas("Last working BCLK: " + testsupport::local("133.00") + " MHz"));
     // Written during a run, the value does not change what this program holds.
     f->saveLastWorkingFsb(50);
     EXPECT_EQ(f->lastWorkingFsb, 33);
@@ -375,10 +365,10 @@ TEST_F(ControlWindow, ModeRadiosEnableTheMemoryFrequencies) {
 TEST_F(ControlWindow, TotalFollowsTheClockAndRatio) {
     TfrmPellamMain* f = create();
     f->edtRatio->SetText("20");
-    f->edtFsb->SetText("133.5");
-    EXPECT_EQ(f->edtTotal->Text(), FloatToStr(2670));
+    f->edtFsb->SetText(testsupport::local("133.5").c_str());
+    EXPECT_EQ(f->edtTotal->Text(), "2670");
     f->edtFsb->SetText("");
-    EXPECT_EQ(f->edtTotal->Text(), FloatToStr(2670)) << "an empty text leaves the total";
+    EXPECT_EQ(f->edtTotal->Text(), "2670") << "an empty text leaves the total";
 }
 
 // Records the exceptions that reach the application's exception display.
@@ -414,7 +404,7 @@ TEST_F(ControlWindow, LinesFromOtherThreadsReachTheMemoInOrder) {
 TEST_F(ControlWindow, StartFromLastAsksFirst) {
     writeLastWorkingFsb(ini.c_str(), 33);
     TfrmPellamMain* f = create();
-    const std::string question = "Test will start from " + getOptionName(ITEM_BCLK, 33).str() + " MHz.\nOK??";
+    const std::string question = "Test will start from " + testsupport::local("133.00") + " MHz.\nOK??";
     {
         DialogWatcher boxes("pellamProto V4.02", IDNO);
         f->Button3Click(f->Button3);

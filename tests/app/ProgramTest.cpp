@@ -1,7 +1,7 @@
 // Runs the simulated program, PellamSim.exe, as the user would start it.
 #include "DialogWatcher.h"
 #include "firmware/ItemCatalog.h"
-#include "sim/SimBoard.h"
+#include "support/BoardFixture.h"
 #include "support/TestSupport.h"
 #include "vcl/Handle.h"
 
@@ -20,21 +20,15 @@ class ProgramRun : public testing::Test {
 protected:
     void SetUp() override { setRealTime(0, 0); }
 
-    void setRealTime(uint32_t a, uint32_t b) {
-        simboard::updateBoard(
-            board,
-            [&](simboard::Board& bd) {
-                return bd.setOption(ITEM_IXTU_A, a, simboard::kApply) && bd.setOption(ITEM_IXTU_B, b, simboard::kApply);
-            },
-            true);
-    }
+    void setRealTime(uint32_t a, uint32_t b) { board.setOptions({{ITEM_IXTU_A, a}, {ITEM_IXTU_B, b}}); }
 
+    // The program runs on this test's board (PELLAM_BOARD is inherited).
     testsupport::ProcessResult run(const std::string& program, const std::string& args, DWORD timeoutMs = 60000) {
-        return testsupport::runProcess("\"" + program + "\" " + args, timeoutMs, {{"PELLAM_BOARD", board}});
+        return testsupport::runProcess("\"" + program + "\" " + args, timeoutMs);
     }
 
+    testsupport::BoardFixture board;
     testsupport::TempDir dir;
-    std::string board = dir.file("board.ini");
     std::string program = testsupport::binDir() + "sim\\PellamSim.exe";
 };
 
@@ -175,8 +169,7 @@ TEST_F(ProgramRun, MissingLibrariesAreReportedAndEndTheProgram) {
     char path[32767];
     path[GetEnvironmentVariableA("PATH", path, sizeof path)] = 0;
     auto runCopy = [&] {
-        return testsupport::runProcess("\"" + copy + "\" -swdebug", 60000,
-                                       {{"PELLAM_BOARD", board}, {"PATH", libraries + ";" + path}});
+        return testsupport::runProcess("\"" + copy + "\" -swdebug", 60000, {{"PATH", libraries + ";" + path}});
     };
     {
         DialogWatcher boxes("Pellam", IDOK);

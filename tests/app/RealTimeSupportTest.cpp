@@ -1,8 +1,7 @@
 #include "app/RealTimeSupport.h"
 #include "firmware/AcpiDriver.h"
 #include "firmware/ItemCatalog.h"
-#include "sim/SimBoard.h"
-#include "support/TestSupport.h"
+#include "support/BoardFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,26 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{{true, false, 0, 4, 0, 4}, false, {}}, Case{{false, true, 0, 4, 0, 4}, false, {}}));
 
 TEST(RealTimeCheckOnTheBoard, ReadsBothItemsOfTheSimulatedFirmware) {
-    testsupport::TempDir dir;
-    std::string board = dir.file("board.ini");
-    SetEnvironmentVariableA("PELLAM_BOARD", board.c_str());
-    openAcpiDevice();
+    testsupport::BoardFixture board;
+    ASSERT_TRUE(board.openDevice());
     struct Values {
         uint32_t a, b;
         bool refused;
     };
     for (Values v :
          {Values{4, 4, true}, Values{7, 6, true}, Values{4, 0, false}, Values{0, 4, false}, Values{3, 5, false}}) {
-        simboard::updateBoard(
-            board,
-            [&](simboard::Board& b) {
-                return b.setOption(ITEM_IXTU_A, v.a, simboard::kApply) &&
-                       b.setOption(ITEM_IXTU_B, v.b, simboard::kApply);
-            },
-            true);
+        board.setOptions({{ITEM_IXTU_A, v.a}, {ITEM_IXTU_B, v.b}});
         EXPECT_EQ(realTimeSupportOn(), v.refused) << "A=" << v.a << " B=" << v.b;
     }
-    SetEnvironmentVariableA("PELLAM_BOARD", nullptr);
 }
 
 }  // namespace
