@@ -141,30 +141,13 @@ TEST_F(ProgramRun, ControlWindowIsShownOnlyWithoutCloseByStop) {
     }
 }
 
-// Makes `folder` the current folder for the life of the object.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder) {
-        GetCurrentDirectoryA(MAX_PATH, old_);
-        changed_ = SetCurrentDirectoryA(folder.c_str()) != FALSE;
-    }
-    ~CurrentFolder() { SetCurrentDirectoryA(old_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-    bool changed() const { return changed_; }
-
-private:
-    char old_[MAX_PATH] = {};
-    bool changed_ = false;
-};
-
 // Libraries come from the program's folder only: the copies in the current folder
 // and on PATH are not taken.
 TEST_F(ProgramRun, MissingLibrariesAreReportedAndEndTheProgram) {
     std::string copy = dir.file("PellamSim.exe");
     ASSERT_TRUE(CopyFileA(program.c_str(), copy.c_str(), FALSE));
     std::string libraries = testsupport::binDir() + "sim";
-    CurrentFolder current(libraries);
+    testsupport::CurrentFolder current(libraries);
     ASSERT_TRUE(current.changed());
     char path[32767];
     path[GetEnvironmentVariableA("PATH", path, sizeof path)] = 0;

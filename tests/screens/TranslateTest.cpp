@@ -71,11 +71,11 @@ TEST_F(TranslateTest, EachLookupReplacesTheLastOneButNotACopy) {
 
 TEST_F(TranslateTest, LibraryComesFromTheExecutablesFolderNotTheCurrentOne) {
     copyAsLibrary("Loadmon.dll", dir_.path());  // a decoy without the export
-    char saved[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, saved);
-    ASSERT_TRUE(SetCurrentDirectoryA(dir_.path().c_str()));
-    loadMultiLang();
-    SetCurrentDirectoryA(saved);
+    {
+        testsupport::CurrentFolder current(dir_.path());
+        ASSERT_TRUE(current.changed());
+        loadMultiLang();
+    }
     expectGerman();
 }
 

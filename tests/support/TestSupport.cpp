@@ -126,4 +126,15 @@ std::string local(std::string text) {
     return text;
 }
 
+CurrentFolder::CurrentFolder(const std::string& folder) {
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    previous_ = previous;
+    changed_ = SetCurrentDirectoryA(folder.c_str()) != FALSE;
+}
+
+CurrentFolder::~CurrentFolder() {
+    if (changed_) SetCurrentDirectoryA(previous_.c_str());
+}
+
 }  // namespace testsupport

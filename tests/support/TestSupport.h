@@ -46,6 +46,21 @@ ProcessResult runProcess(const std::string& commandLine, DWORD timeoutMs = 60000
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& contents);
 
+// Makes `folder` the current folder while the object lives; changed() tells
+// whether it could.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    bool changed() const { return changed_; }
+
+private:
+    std::string previous_;
+    bool changed_ = false;
+};
+
 // `text` with every '.' replaced by the user's decimal separator: local("133.00").
 std::string local(std::string text);
 
