@@ -1,33 +1,36 @@
-// BoardFile.cpp - the board file shared by the processes of the simulated machine.
-#include "sim/SimBoard.h"
+// BoardFile.cpp - the board file and the lock of the files kept with it, shared by the
+// processes of the simulated machine.
+#include "sim/BoardFile.h"
 
-#include "vcl/Handle.h"
 #include "vcl/SysUtils.h"
 
 namespace simboard {
 namespace {
 
-// One lock for every board file: the machine's processes use one board at a time.
 constexpr char kMutexName[] = "PellamSimBoardFile";
 constexpr DWORD kLockTimeoutMs = 10000;
 constexpr LONGLONG kMaxFileBytes = 1 << 20;
 
-// Holds the named board mutex for its lifetime.
-class BoardLock {
-public:
-    BoardLock() : mutex_(CreateMutexA(nullptr, FALSE, kMutexName)) {
-        if (!mutex_) throw BoardError("cannot create the board lock (error " + std::to_string(GetLastError()) + ")");
-        DWORD wait = WaitForSingleObject(mutex_.get(), kLockTimeoutMs);
-        // An abandoned lock is ours now; the file was replaced whole or not at all.
-        if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) throw BoardError("the board file stays locked");
-    }
-    ~BoardLock() { ReleaseMutex(mutex_.get()); }
-    BoardLock(const BoardLock&) = delete;
-    BoardLock& operator=(const BoardLock&) = delete;
+bool writeText(const std::string& path, const std::string& text) {
+    vcl::unique_hfile file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
 
-private:
-    vcl::unique_handle mutex_;
-};
+}  // namespace
+
+BoardLock::BoardLock() : mutex_(CreateMutexA(nullptr, FALSE, kMutexName)) {
+    if (!mutex_) throw BoardError("cannot create the board lock (error " + std::to_string(GetLastError()) + ")");
+    DWORD wait = WaitForSingleObject(mutex_.get(), kLockTimeoutMs);
+    // An abandoned lock is ours now; the file was replaced whole or not at all.
+    if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) throw BoardError("the board file stays locked");
+}
+
+BoardLock::~BoardLock() {
+    ReleaseMutex(mutex_.get());
+}
 
 bool fileMissing(const std::string& path) {
     return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
@@ -48,13 +51,21 @@ bool readText(const std::string& path, std::string& text) {
            (ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) && read == text.size());
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-    vcl::unique_hfile file(
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    return file && WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-           written == text.size();
+void replaceText(const std::string& path, const std::string& text) {
+    std::string temp = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
+    if (!writeText(temp, text)) {
+        DWORD error = GetLastError();
+        DeleteFileA(temp.c_str());
+        throw BoardError("cannot write " + temp + " (error " + std::to_string(error) + ")");
+    }
+    if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD error = GetLastError();
+        DeleteFileA(temp.c_str());
+        throw BoardError("cannot replace " + path + " (error " + std::to_string(error) + ")");
+    }
 }
+
+namespace {
 
 // REQUIRES: the board lock is held.
 Board readBoard(const std::string& path, bool createIfMissing) {
@@ -68,21 +79,6 @@ Board readBoard(const std::string& path, bool createIfMissing) {
         return Board::fromIni(text);
     } catch (const BoardError& e) {
         throw BoardError("corrupt board file " + path + ": " + e.what());
-    }
-}
-
-// REQUIRES: the board lock is held.
-void writeBoard(const std::string& path, const Board& board) {
-    std::string temp = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
-    if (!writeText(temp, board.toIni())) {
-        DWORD error = GetLastError();
-        DeleteFileA(temp.c_str());
-        throw BoardError("cannot write " + temp + " (error " + std::to_string(error) + ")");
-    }
-    if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD error = GetLastError();
-        DeleteFileA(temp.c_str());
-        throw BoardError("cannot replace the board file " + path + " (error " + std::to_string(error) + ")");
     }
 }
 
@@ -105,13 +101,13 @@ Board loadBoard(const std::string& path) {
 
 void saveBoard(const std::string& path, const Board& board) {
     BoardLock lock;
-    writeBoard(path, board);
+    replaceText(path, board.toIni());
 }
 
 void updateBoard(const std::string& path, const std::function<bool(Board&)>& change, bool createIfMissing) {
     BoardLock lock;
     Board board = readBoard(path, createIfMissing);
-    if (change(board)) writeBoard(path, board);
+    if (change(board)) replaceText(path, board.toIni());
 }
 
 }  // namespace simboard
