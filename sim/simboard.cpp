@@ -8,6 +8,7 @@
 //
 // Exit code 0 on success, 2 on bad input or an unusable board file (nothing changed).
 #include "sim/SimBoard.h"
+#include "sim/TaskList.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -26,7 +27,7 @@ public:
 constexpr char kUsage[] =
     "usage: simboard [--board FILE] COMMAND\n"
     "  init                        write a fresh reference board\n"
-    "  show                        print the board\n"
+    "  show                        print the board and its task list\n"
     "  boot [--hang]               power on: stored values become applied\n"
     "                              (--hang: after a hang or watchdog reset)\n"
     "  get [--stored] ITEM         print the applied (or stored) option\n"
@@ -91,7 +92,8 @@ void expectFlags(const Args& args, bool storedAllowed, bool hangAllowed) {
         throw UsageError("option not valid for '" + args.words[0] + "'");
 }
 
-void show(const std::string& path, const Board& board) {
+// The board, then its task list.
+void show(const std::string& path, const Board& board, const std::vector<simboard::Task>& tasks) {
     std::printf("board file: %s\n", path.c_str());
     std::printf("requests: %" PRIu64 "\n", board.requests);
     std::printf("model: stable_bclk=%d thermal_trip_bclk=%d hang_drops_stored=%d\n", board.model.stableBclk,
@@ -105,6 +107,10 @@ void show(const std::string& path, const Board& board) {
         std::printf("%-20s 0x%08" PRIX32 " %8" PRIu32 " %8" PRIu32 "  %s\n",
                     d.catalogName.empty() ? "-" : d.catalogName.c_str(), d.id, v.applied, v.stored, d.name.c_str());
     }
+    std::printf("tasks: %zu in %s\n", tasks.size(), simboard::taskListPath(path).c_str());
+    for (const simboard::Task& t : tasks)
+        std::printf("task \"%s\": program \"%s\" arguments \"%s\"\n", t.name.c_str(), t.program.c_str(),
+                    t.arguments.c_str());
 }
 
 void setModel(Board& board, const std::string& name, const std::string& value) {
@@ -139,7 +145,7 @@ void run(const Args& args) {
     } else if (command == "show") {
         expectWords(args, 1);
         expectFlags(args, false, false);
-        show(args.board, simboard::loadBoard(args.board));
+        show(args.board, simboard::loadBoard(args.board), simboard::loadTasks(args.board));
     } else if (command == "boot") {
         expectWords(args, 1);
         expectFlags(args, false, true);

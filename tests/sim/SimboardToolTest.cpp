@@ -126,4 +126,48 @@ TEST_F(SimboardTool, MissingOrCorruptBoardFile) {
     EXPECT_EQ(testsupport::readFile(board.path()), Board::reference().toIni()) << "init replaces a corrupt board";
 }
 
+TEST_F(SimboardTool, ShowPrintsTheTaskListAfterTheBoard) {
+    ok("init");
+    const std::string tasks = board.path() + ".tasks";
+    std::string shown = ok("show");
+    EXPECT_NE(shown.find("\r\ntasks: 0 in " + tasks), std::string::npos) << shown;
+
+    testsupport::writeFile(tasks,
+                           "TARKA ORVANE\tC:\\Pellam\\PellamSim.exe\t -contauto -aging\n"
+                           "Other\tC:\\Pr\xC3\xBC"
+                           "fung\\x.exe\t\n");
+    shown = ok("show");
+    const std::string list =
+        "tasks: 2 in " + tasks +
+        "\r\n"
+        "task \"TARKA ORVANE\": program \"C:\\Pellam\\PellamSim.exe\" arguments \" -contauto -aging\"\r\n"
+        "task \"Other\": program \"C:\\Pr\xC3\xBC"
+        "fung\\x.exe\" arguments \"\"";
+    ASSERT_GE(shown.size(), list.size());
+    EXPECT_EQ(shown.substr(shown.size() - list.size()), list)
+        << "the list ends the output (lines end in CR LF on a pipe)";
+}
+
+TEST_F(SimboardTool, ShowRefusesAMalformedTaskList) {
+    ok("init");
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"TARKA ORVANE\tC:\\P.exe\n", "bad line 1"},
+        {"A\tC:\\P.exe\t\nB\tC:\\P.exe\t-x\ty\n", "bad line 2"},
+        {"\tC:\\P.exe\t\n", "bad line 1"},
+        {"A\t\t -contauto\n", "bad line 1"},
+        {"A\tC:\\P.exe\t -contauto\r\n", "bad line 1"},
+        {"A\tC:\\P.exe\t -contauto", "does not end with a line feed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testsupport::writeFile(board.path() + ".tasks", c.text);
+        testsupport::ProcessResult r = run("show");
+        EXPECT_EQ(r.exitCode, 2u);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
 }  // namespace
