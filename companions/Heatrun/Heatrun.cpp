@@ -1,0 +1,171 @@
+// Heatrun.cpp - Heatrun.exe: keeps every processor busy with verified arithmetic.
+//
+//   Heatrun.exe N [-inject T] [-bench S FILE]
+//
+// N worker threads (the number of processors when N is missing or not a positive
+// number) run blocks of vector multiply-adds in the widest instruction set of the
+// processor, with integer work beside them, and check each block's results against
+// the values known at compile time (Work.h). A wrong result is what an unstable
+// processor produces: it is recorded as a line in Heatrun.log beside the program
+// ("2024-05-01 09:41:02 thread 3: wrong floating-point result") and the work goes
+// on. The program has no window, prints nothing, keeps its priority and runs until
+// it is terminated.
+//
+//   -inject T      for tests: thread T's first block starts one lane a unit in the
+//                  last place off and one integer chain with a bit flipped, so that
+//                  both checks record it once.
+//   -bench S FILE  for benchmarks: ends after S seconds and writes
+//                  "<instruction set> <floating-point operations> <seconds>" to FILE.
+#include "companions/Heatrun/Isa.h"
+#include "companions/Heatrun/Work.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace heatrun;
+
+struct Options {
+    int threads = 0;
+    int injectThread = -1;
+    unsigned long benchSeconds = 0;
+    const char* benchFile = nullptr;
+};
+
+// A decimal number without sign; false for anything else.
+bool parseNumber(const char* text, unsigned long long& value) {
+    if (!text || *text < '0' || *text > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoull(text, &end, 10);
+    return *end == '\0' && errno == 0;
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    unsigned long long number = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-inject") == 0 && i + 1 < argc && parseNumber(argv[i + 1], number)) {
+            options.injectThread = static_cast<int>(number);
+            ++i;
+        } else if (std::strcmp(argv[i], "-bench") == 0 && i + 2 < argc && parseNumber(argv[i + 1], number)) {
+            options.benchSeconds = static_cast<unsigned long>(number);
+            options.benchFile = argv[i + 2];
+            i += 2;
+        } else if (parseNumber(argv[i], number) && number > 0 && number <= 4096) {
+            options.threads = static_cast<int>(number);
+        }
+    }
+    if (options.threads == 0) {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        options.threads = static_cast<int>(info.dwNumberOfProcessors);
+    }
+    return options;
+}
+
+// The program's path with "log" in place of its extension "exe".
+std::wstring logPath() {
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return path.substr(0, path.rfind(L'.') + 1) + L"log";
+}
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using unique_file = std::unique_ptr<void, HandleCloser>;
+
+// Appends "<local time> thread <thread>: <what>" to the log, in one write so that
+// the lines of several threads do not mix.
+void record(const std::wstring& log, int thread, const char* what) noexcept {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    char line[128];
+    const int length = std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u thread %d: %s\r\n", t.wYear,
+                                     t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, thread, what);
+    HANDLE opened = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return;
+    unique_file file(opened);
+    DWORD written = 0;
+    WriteFile(file.get(), line, static_cast<DWORD>(length), &written, nullptr);
+}
+
+// What every worker shares.
+struct Shared {
+    IsaKernel kernel;
+    std::wstring log;
+    std::atomic<bool> stop{false};
+};
+
+// Runs blocks until told to stop (never, outside a benchmark); counts them in `blocks`.
+void runBlocks(Shared& shared, int thread, bool inject, unsigned long long& blocks) {
+    BlockSetup faulty = kWork;
+    faulty.starts[0][0] += 0x1p-52;  // one unit in the last place of a number in [1.5, 2)
+    faulty.seeds[0] ^= 1;
+    const BlockSetup* input = inject ? &faulty : &kWork;
+    while (!shared.stop.load(std::memory_order_relaxed)) {
+        const BlockResult result = shared.kernel.run(*input);
+        if (!result.floatingPointRight) record(shared.log, thread, "wrong floating-point result");
+        if (result.integers[0] != kIntegerExpected[0] || result.integers[1] != kIntegerExpected[1])
+            record(shared.log, thread, "wrong integer result");
+        input = &kWork;
+        ++blocks;
+    }
+}
+
+double secondsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+    Shared shared{widestKernel(), logPath()};
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+
+    std::vector<unsigned long long> blocks(static_cast<size_t>(options.threads));
+    std::vector<std::thread> workers;
+    for (int i = 0; i < options.threads; ++i) {
+        try {
+            workers.emplace_back(runBlocks, std::ref(shared), i, i == options.injectThread, std::ref(blocks[i]));
+        } catch (const std::system_error&) {
+            record(shared.log, i, "cannot start the thread");
+            break;
+        }
+    }
+    if (!options.benchFile) {
+        for (auto& worker : workers) worker.join();  // the workers never end: runs until terminated
+        return 1;                                    // no worker could start
+    }
+    Sleep(options.benchSeconds * 1000);
+    shared.stop = true;
+    for (auto& worker : workers) worker.join();
+
+    unsigned long long total = 0;
+    for (unsigned long long b : blocks) total += b;
+    const double flopsPerBlock = static_cast<double>(kRounds) * 2 * kChains * shared.kernel.lanes * 2;
+    FILE* out = std::fopen(options.benchFile, "w");
+    if (!out) return 1;
+    std::fprintf(out, "%s %.0f %.3f\n", shared.kernel.name, static_cast<double>(total) * flopsPerBlock,
+                 secondsSince(start));
+    return std::fclose(out) == 0 ? 0 : 1;
+}
