@@ -42,6 +42,13 @@ LONG deleteTree(HKEY parent, const std::string& name, REGSAM view) {
     return deleteKeyInView(parent, name.c_str(), view);
 }
 
+std::wstring widen(const AnsiString& text) {
+    int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), text.Length(), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), text.Length(), wide.data(), size);
+    return wide;
+}
+
 ERegistryException invalidType(const AnsiString& name) {
     return ERegistryException("Invalid data type for '" + name + "'");
 }
@@ -117,13 +124,19 @@ TRegDataType TRegistry::GetDataType(const AnsiString& name) const {
     }
 }
 
-std::string TRegistry::readData(const AnsiString& name, DWORD& type) const {
+std::string TRegistry::readData(const AnsiString& name, DWORD& type, bool raw) const {
+    const std::wstring wideName = raw ? widen(name) : std::wstring();
+    auto query = [&](std::string* data, DWORD* size) {
+        BYTE* bytes = data ? reinterpret_cast<BYTE*>(data->data()) : nullptr;
+        return raw ? RegQueryValueExW(key_.get(), wideName.c_str(), nullptr, &type, bytes, size)
+                   : RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, bytes, size);
+    };
     DWORD size = 0;
-    LONG r = RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, &size);
+    LONG r = query(nullptr, &size);
     std::string data;
     while (r == ERROR_SUCCESS || r == ERROR_MORE_DATA) {  // the value may grow between the calls
         data.resize(size);
-        r = RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+        r = query(&data, &size);
         if (r == ERROR_SUCCESS) {
             data.resize(size);
             return data;
@@ -148,8 +161,10 @@ AnsiString TRegistry::ReadString(const AnsiString& name) const {
     return AnsiString(data.substr(0, data.find('\0')));  // the terminating zero may be missing
 }
 
-void TRegistry::writeData(const AnsiString& name, DWORD type, const void* data, DWORD size) {
-    LONG r = RegSetValueExA(key_.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+void TRegistry::writeData(const AnsiString& name, DWORD type, const void* data, DWORD size, bool raw) {
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    LONG r = raw ? RegSetValueExW(key_.get(), widen(name).c_str(), 0, type, bytes, size)
+                 : RegSetValueExA(key_.get(), name.c_str(), 0, type, bytes, size);
     if (r != ERROR_SUCCESS)
         throw ERegistryException("Failed to set data for '" + name + "' of key '" + path_ + "': " + SysErrorMessage(r));
 }
@@ -165,4 +180,14 @@ void TRegistry::WriteString(const AnsiString& name, const AnsiString& value) {
 
 bool TRegistry::DeleteValue(const AnsiString& name) {
     return RegDeleteValueA(key_.get(), name.c_str()) == ERROR_SUCCESS;
+}
+
+TRegRawData TRegistry::ReadRawData(const AnsiString& name) const {
+    TRegRawData data;
+    data.bytes = readData(name, data.type, true);
+    return data;
+}
+
+void TRegistry::WriteRawData(const AnsiString& name, const TRegRawData& data) {
+    writeData(name, data.type, data.bytes.data(), static_cast<DWORD>(data.bytes.size()), true);
 }

@@ -23,6 +23,12 @@ public:
 
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
+// A value as the system keeps it: its type and its bytes (string types in UTF-16).
+struct TRegRawData {
+    DWORD type = REG_NONE;
+    std::string bytes;
+};
+
 class TRegistry : public TObject {
 public:
     explicit TRegistry(REGSAM access = KEY_ALL_ACCESS) : access_(access) {}
@@ -54,12 +60,20 @@ public:
     void WriteString(const AnsiString& name, const AnsiString& value);  // REG_SZ
     bool DeleteValue(const AnsiString& name);                           // false when there was none to delete
 
+    // The value's type and bytes, unconverted; raises ERegistryException when it is
+    // missing or cannot be read.
+    TRegRawData ReadRawData(const AnsiString& name) const;
+    // Writes the value with exactly that type and those bytes; raises
+    // ERegistryException when it cannot be written.
+    void WriteRawData(const AnsiString& name, const TRegRawData& data);
+
 private:
     REGSAM view() const { return access_ & (KEY_WOW64_64KEY | KEY_WOW64_32KEY); }
     HKEY baseOf(const AnsiString& key) const;
     bool open(const AnsiString& key, REGSAM access, bool canCreate);
-    std::string readData(const AnsiString& name, DWORD& type) const;
-    void writeData(const AnsiString& name, DWORD type, const void* data, DWORD size);
+    // `raw`: through the UTF-16 calls, which leave string data as it is.
+    std::string readData(const AnsiString& name, DWORD& type, bool raw = false) const;
+    void writeData(const AnsiString& name, DWORD type, const void* data, DWORD size, bool raw = false);
 
     HKEY root_ = HKEY_CURRENT_USER;
     REGSAM access_;

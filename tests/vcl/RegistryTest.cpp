@@ -157,6 +157,45 @@ TEST_F(RegistryTest, DeleteValue) {
     EXPECT_FALSE(reg.DeleteValue("TARKA ORVANE"));
 }
 
+// Raw data passes type and bytes unconverted: a multi-string with a character outside
+// the ANSI code page comes back and goes out exactly as the system holds it.
+TEST_F(RegistryTest, RawDataKeepsTypeAndBytes) {
+    const std::wstring multi(L"autocheck autochk *\0t\u0101sk \u2603\0\0", 28);
+    const std::string multiBytes(reinterpret_cast<const char*>(multi.data()), multi.size() * sizeof(wchar_t));
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, std::wstring(path.begin(), path.end()).c_str(), L"BootExecute",
+                              REG_MULTI_SZ, multi.data(), static_cast<DWORD>(multiBytes.size())),
+              ERROR_SUCCESS);
+    setRaw(path, "CrashDumpEnabled", REG_DWORD, std::string("\x07\0\0\0", 4));
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(path, false));
+    TRegRawData boot = reg.ReadRawData("BootExecute");
+    EXPECT_EQ(boot.type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(boot.bytes, multiBytes);
+    TRegRawData crash = reg.ReadRawData("CrashDumpEnabled");
+    EXPECT_EQ(crash.type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(crash.bytes, std::string("\x07\0\0\0", 4));
+    EXPECT_THROW(reg.ReadRawData("Missing"), ERegistryException);
+
+    reg.WriteRawData("Copy", boot);
+    reg.WriteRawData("Empty", {REG_MULTI_SZ, std::string("\0\0\0\0", 4)});
+    reg.WriteRawData("Nothing", {REG_BINARY, ""});
+    wchar_t buffer[64];
+    DWORD type = 0, size = sizeof buffer;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, std::wstring(path.begin(), path.end()).c_str(), L"Copy",
+                           RRF_RT_ANY | RRF_NOEXPAND, &type, buffer, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), size), multiBytes);
+    std::string data;
+    ASSERT_TRUE(rawValue(path, "Nothing", type, data));
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(data, "");
+    EXPECT_EQ(reg.ReadRawData("Empty").bytes, std::string("\0\0\0\0", 4));
+
+    reg.CloseKey();
+    EXPECT_THROW(reg.WriteRawData("Copy", boot), ERegistryException);  // no key open
+}
+
 TEST_F(RegistryTest, RelativeAndAbsolutePaths) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(path, true));
