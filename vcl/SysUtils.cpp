@@ -84,9 +84,8 @@ std::string moduleFileName() {
 
 // The command line split as the library does it: blanks separate arguments,
 // double quotes group blanks into one and are removed.
-std::vector<std::string> commandLineArguments() {
+std::vector<std::string> splitCommandLine(const char* p) {
     std::vector<std::string> args;
-    const char* p = GetCommandLineA();
     for (;;) {
         while (*p != '\0' && static_cast<unsigned char>(*p) <= ' ') ++p;
         if (*p == '\0') return args;
@@ -100,6 +99,12 @@ std::vector<std::string> commandLineArguments() {
         }
         args.push_back(std::move(arg));
     }
+}
+
+// The process's command line, split on first use.
+const std::vector<std::string>& commandLineArguments() {
+    static const std::vector<std::string> args = splitCommandLine(GetCommandLineA());
+    return args;
 }
 
 bool isPathDelimiter(char c) {
@@ -215,7 +220,7 @@ int ParamCount() {
 
 AnsiString ParamStr(int index) {
     if (index == 0) return AnsiString(moduleFileName());
-    std::vector<std::string> args = commandLineArguments();
+    const std::vector<std::string>& args = commandLineArguments();
     if (index < 0 || static_cast<size_t>(index) >= args.size()) return AnsiString();
     return AnsiString(args[static_cast<size_t>(index)]);
 }
