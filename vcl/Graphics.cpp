@@ -31,10 +31,8 @@ void TFont::SetColor(TColor color) {
 }
 
 int TFont::Height() const {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return -MulDiv(size_, dpi, 72);
+    vcl::unique_hdc_window screen(nullptr);
+    return -MulDiv(size_, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
 }
 
 HFONT TFont::Handle() {

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <unknwn.h>
+
 #include <cstdint>
 #include <utility>
 
@@ -37,6 +39,8 @@ public:
 
     T get() const noexcept { return value_; }
     explicit operator bool() const noexcept { return value_ != invalid(); }
+    // For owners of interface pointers: calls through to the object.
+    T operator->() const noexcept { return value_; }
 
     // Closes the owned value and takes `value` instead.
     void reset(T value = invalid()) noexcept {
@@ -79,6 +83,9 @@ inline void deleteObject(HGDIOBJ h) noexcept {
 inline void findClose(HANDLE h) noexcept {
     ::FindClose(h);
 }
+inline void releaseInterface(IUnknown* p) noexcept {
+    p->Release();
+}
 }  // namespace detail
 
 // Kernel objects: events, threads, processes, mutexes.
@@ -107,35 +114,81 @@ using unique_hpen = unique_gdi<HPEN>;
 using unique_hfont = unique_gdi<HFONT>;
 using unique_hrgn = unique_gdi<HRGN>;
 
-// A window's DC from GetDC, given back with ReleaseDC.
-class unique_hdc_window {
+// A COM interface pointer: one reference, given back with Release.
+//
+//   vcl::unique_com<IStream> stream;
+//   if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()))) throw ...;
+//   stream->Write(data, size, nullptr);
+template <typename T>
+using unique_com = unique_any<T*, detail::releaseInterface>;
+
+namespace detail {
+// A DC that a window lends until GiveBack(window, lent) returns it; Lent is what the
+// lending call gives (the DC, or the PAINTSTRUCT that holds it), DcOf picks the DC.
+template <typename Lent, auto DcOf, auto GiveBack>
+class unique_window_dc {
 public:
-    unique_hdc_window() noexcept = default;
-    explicit unique_hdc_window(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
-    ~unique_hdc_window() { reset(); }
-    unique_hdc_window(const unique_hdc_window&) = delete;
-    unique_hdc_window& operator=(const unique_hdc_window&) = delete;
-    unique_hdc_window(unique_hdc_window&& other) noexcept
-        : window_(std::exchange(other.window_, nullptr)), dc_(std::exchange(other.dc_, nullptr)) {}
-    unique_hdc_window& operator=(unique_hdc_window&& other) noexcept {
+    unique_window_dc() noexcept = default;
+    ~unique_window_dc() { reset(); }
+    unique_window_dc(const unique_window_dc&) = delete;
+    unique_window_dc& operator=(const unique_window_dc&) = delete;
+    unique_window_dc(unique_window_dc&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)), lent_(std::exchange(other.lent_, Lent{})) {}
+    unique_window_dc& operator=(unique_window_dc&& other) noexcept {
         if (this != &other) {
             reset();
             window_ = std::exchange(other.window_, nullptr);
-            dc_ = std::exchange(other.dc_, nullptr);
+            lent_ = std::exchange(other.lent_, Lent{});
         }
         return *this;
     }
-    HDC get() const noexcept { return dc_; }
-    explicit operator bool() const noexcept { return dc_ != nullptr; }
+    HDC get() const noexcept { return DcOf(lent_); }
+    explicit operator bool() const noexcept { return get() != nullptr; }
     void reset() noexcept {
-        if (dc_) ::ReleaseDC(window_, dc_);
+        if (get()) GiveBack(window_, lent_);
         window_ = nullptr;
-        dc_ = nullptr;
+        lent_ = Lent{};
     }
 
-private:
+protected:
     HWND window_ = nullptr;
-    HDC dc_ = nullptr;
+    Lent lent_{};
+};
+
+inline HDC windowDc(HDC dc) noexcept {
+    return dc;
+}
+inline void releaseDC(HWND window, HDC dc) noexcept {
+    ::ReleaseDC(window, dc);
+}
+inline HDC paintDc(const PAINTSTRUCT& paint) noexcept {
+    return paint.hdc;
+}
+inline void endPaint(HWND window, const PAINTSTRUCT& paint) noexcept {
+    ::EndPaint(window, &paint);
+}
+}  // namespace detail
+
+// A window's DC from GetDC, given back with ReleaseDC.
+class unique_hdc_window : public detail::unique_window_dc<HDC, detail::windowDc, detail::releaseDC> {
+public:
+    unique_hdc_window() noexcept = default;
+    explicit unique_hdc_window(HWND window) noexcept {
+        window_ = window;
+        lent_ = ::GetDC(window);
+    }
+};
+
+// A window's paint DC from BeginPaint (in WM_PAINT), given back with EndPaint; paint()
+// tells what to paint.
+class unique_hdc_paint : public detail::unique_window_dc<PAINTSTRUCT, detail::paintDc, detail::endPaint> {
+public:
+    unique_hdc_paint() noexcept = default;
+    explicit unique_hdc_paint(HWND window) noexcept {
+        window_ = window;
+        lent_.hdc = ::BeginPaint(window, &lent_);
+    }
+    const PAINTSTRUCT& paint() const noexcept { return lent_; }
 };
 
 // Selects a GDI object into a DC and selects the previous one back on destruction.
