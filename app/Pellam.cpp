@@ -1,6 +1,7 @@
 // Pellam.cpp - the program entry.
 #include "app/CommandLine.h"
 #include "app/RealTimeSupport.h"
+#include "app/RestartEntry.h"
 #include "app/RunState.h"
 #include "app/Unit1.h"
 #include "firmware/AcpiDriver.h"
@@ -15,6 +16,7 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     openAcpiDevice();
     if (realTimeSupportOn()) {
+        setAutorun(false, 0);
         MessageBoxA(nullptr, kRealTimeSupportMessage, "Pellam", MB_OK);
         return 0;
     }

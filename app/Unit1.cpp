@@ -3,12 +3,19 @@
 #include "app/CommandLine.h"
 #include "app/CpuUsage.h"
 #include "app/RegisterAccess.h"
+#include "app/RunState.h"
+#include "app/RunStateFiles.h"
 #include "app/Settings.h"
+#include "app/SnapshotFile.h"
+#include "base/ProgramFiles.h"
 #include "firmware/AcpiDriver.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
 #include "firmware/SaveApply.h"
 #include "vcl/Dialogs.h"
+
+#include <algorithm>
+#include <iterator>
 
 TfrmPellamMain* frmPellamMain = nullptr;
 
@@ -47,6 +54,7 @@ TfrmPellamMain::TfrmPellamMain(TComponent* owner)
       memoLog_([this](const AnsiString& line) { Memo1->Lines()->Add(line); }, [this] { Memo1->Lines()->Clear(); }) {
     createControls();
     memoLog_.install();
+    std::fill(std::begin(tryRecord), std::end(tryRecord), -1);
     OnCreate = Bind(this, &TfrmPellamMain::FormCreate);
     OnShow = Bind(this, &TfrmPellamMain::FormShow);
     OnClose = Bind(this, &TfrmPellamMain::FormClose);
@@ -125,9 +133,15 @@ void TfrmPellamMain::FormShow(TObject*) {
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// Leaves the firmware without a safe-boot clock for the next boot.
+// Without a run, the run marker goes; the firmware is left without a safe-boot
+// clock for the next boot.
 void TfrmPellamMain::FormClose(TObject*, TCloseAction&) {
+    IgnoreFile(FILE_DELETE);
     saveOption(ITEM_SAFEBOOT, kSafeBootOff);
+}
+
+void TfrmPellamMain::writeSavFile() {
+    writeSnapshotFile(programFileName(".sav"));
 }
 
 void TfrmPellamMain::tmrDirectShowCounterTimer(TObject* sender) {

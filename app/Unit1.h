@@ -105,6 +105,9 @@ public:
     void Button3Click(TObject* sender);
     void tmrDirectShowCounterTimer(TObject* sender);
 
+    // Replaces the snapshot file "<program>.sav" (SnapshotFile.h).
+    void writeSavFile();
+
     // The settings file (controls <-> keys).
     void loadSettings();
     void saveSettings();  // nothing while loadingSettings is set

@@ -1,6 +1,7 @@
 // The control window created for real (under Xvfb) on the simulated board.
 #include "DialogWatcher.h"
 #include "app/CpuUsage.h"
+#include "app/RunState.h"
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "firmware/AcpiDriver.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -252,6 +255,38 @@ TEST_F(ControlWindow, ClosingStoresNoSafeBootClock) {
     EXPECT_FALSE(f->Visible());
     EXPECT_EQ(board_->load().values(ITEM_SAFEBOOT).stored, 255u);
     EXPECT_TRUE(memoHas("### Save Safe Boot BCLK Margin(0x03010017), value: 255(ffh)"));
+}
+
+TEST_F(ControlWindow, ConstructorFreesTheThreeTrySlots) {
+    std::fill(std::begin(tryRecord), std::end(tryRecord), 57);
+    create();
+    EXPECT_EQ(tryRecord[0], -1);
+    EXPECT_EQ(tryRecord[1], -1);
+    EXPECT_EQ(tryRecord[2], -1);
+}
+
+TEST_F(ControlWindow, ClosingWithoutARunDeletesTheRunMarker) {
+    const std::string marker = testsupport::binDir() + "app_window_tests.igr";
+    testsupport::writeFile(marker, "");
+    auto* f = create();
+    f->Show();
+    EXPECT_NE(GetFileAttributesA(marker.c_str()), INVALID_FILE_ATTRIBUTES) << "creation leaves it";
+    f->Close();
+    EXPECT_EQ(GetFileAttributesA(marker.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The simulated board's 2,660 MHz list has five voltage pairs; the memory frequency
+// (2) and the base clock (40) follow them.
+TEST_F(ControlWindow, SnapshotFileLiesBesideTheProgram) {
+    const std::string sav = testsupport::binDir() + "app_window_tests.sav";
+    DeleteFileA(sav.c_str());
+    create()->writeSavFile();
+    const std::string record = testsupport::readFile(sav);
+    DeleteFileA(sav.c_str());
+    ASSERT_EQ(record.size(), 4096u);
+    EXPECT_EQ(record.substr(40, 20), std::string("\x31\x00\x08\x03\x02\0\0\0\x11\x00\x01\x03\x28\0\0\0"
+                                                 "\xFF\xFF\xFF\xFF",
+                                                 20));
 }
 
 TEST_F(ControlWindow, ShowsOneGaugePerCpu) {

@@ -1,6 +1,9 @@
 // Runs the simulated program, PellamSim.exe, as the user would start it.
 #include "DialogWatcher.h"
+#include "ProgramLog.h"
+#include "companions/TyTaskSched/TyTaskSched.h"
 #include "firmware/ItemCatalog.h"
+#include "sim/TaskList.h"
 #include "support/BoardFixture.h"
 #include "support/TestSupport.h"
 #include "vcl/Handle.h"
@@ -74,6 +77,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, RealTimeStart,
                          testing::Values(RealTimeCase{4, 4, "", true, 0}, RealTimeCase{7, 5, "-swdebug", true, 0},
                                          RealTimeCase{4, 0, "", false, 1}, RealTimeCase{0, 4, "", false, 1},
                                          RealTimeCase{3, 4, "", false, 1}));
+
+// The Task Scheduler's file of the task "TARKA ORVANE".
+bool restartTaskFileExists() {
+    char system[MAX_PATH];
+    UINT length = GetSystemDirectoryA(system, MAX_PATH);
+    return GetFileAttributesA((std::string(system, length) + "\\Tasks\\TARKA ORVANE").c_str()) !=
+           INVALID_FILE_ATTRIBUTES;
+}
+
+TEST_F(ProgramRun, RefusalRemovesTheRestartEntry) {
+    // The entry of a run, as the simulated library registers it.
+    vcl::unique_hmodule library(LoadLibraryA((testsupport::binDir() + "sim\\TyTaskSched.dll").c_str()));
+    auto registerTask = vcl::libraryFunction<RegisterScheduledTaskProc>(library.get(), "RegisterScheduledTask");
+    ASSERT_NE(registerTask, nullptr);
+    const std::wstring programW(program.begin(), program.end());
+    ASSERT_EQ(registerTask(L"TARKA ORVANE", programW.c_str(), L" -contauto -closebystop"), 1);
+    ASSERT_EQ(simboard::loadTasks(board.path()).size(), 1u);
+    ASSERT_TRUE(restartTaskFileExists());
+    const std::string log = testsupport::binDir() + "sim\\PellamSim.aging.log";
+    const size_t logLines = programLogTexts(log).size();
+
+    setRealTime(4, 4);
+    DialogWatcher boxes("Pellam", IDOK);
+    testsupport::ProcessResult r = run(program, "-closebystop");
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{kRealTimeText});
+    EXPECT_TRUE(simboard::loadTasks(board.path()).empty());
+    EXPECT_FALSE(restartTaskFileExists());
+    const std::vector<std::string> lines = programLogTexts(log);
+    ASSERT_EQ(lines.size(), logLines + 1);
+    EXPECT_EQ(lines.back(), "setAutorun - delete vista schedule task");
+}
 
 // Waits for the control window of PellamSim.exe (other test programs may show one
 // of their own meanwhile) and for the program's message loop, notes whether the
