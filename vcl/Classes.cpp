@@ -121,6 +121,23 @@ int TStringList::Add(const AnsiString& s) {
     return Count() - 1;
 }
 
+// ---- The exception display ----
+
+namespace {
+std::atomic<TExceptionDisplay> exceptionDisplay{nullptr};
+}
+
+TExceptionDisplay SetExceptionDisplay(TExceptionDisplay display) {
+    return exceptionDisplay.exchange(display);
+}
+
+void HandleException(TObject* sender) {
+    if (TExceptionDisplay display = exceptionDisplay)
+        display(sender);
+    else if (std::current_exception())
+        std::terminate();
+}
+
 // ---- TUtilWindow ----
 
 TUtilWindow::TUtilWindow(TClosure<TMessage&> method) : method_(method) {

@@ -283,9 +283,13 @@ private:
     HANDLE previous_;
 };
 
-// Reports the exception being handled through the application's exception display;
-// call it inside a catch block at a window procedure or timer boundary.
+// Reports the exception being handled through the exception display; call it inside a
+// catch block at a window procedure, timer or thread boundary. The application installs
+// the display (Forms does); without one an exception ends the program, as nothing
+// could report it.
 void HandleException(TObject* sender);
+using TExceptionDisplay = void (*)(TObject* sender);
+TExceptionDisplay SetExceptionDisplay(TExceptionDisplay display);  // null: none; returns the previous one
 
 // A hidden message-only window of the calling thread whose messages go to `method`
 // (what the timers and the application use). Unhandled messages: leave Result 0 and

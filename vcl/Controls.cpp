@@ -1,12 +1,13 @@
 #include "vcl/Controls.h"
 
-#include "vcl/Forms.h"
-
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
+
+std::atomic<THintWindowSource> hintWindowSource{nullptr};
 
 HINSTANCE instance() {
     return GetModuleHandleA(nullptr);
@@ -42,6 +43,10 @@ WNDPROC registerClass(const TCreateParams& params, WNDPROC initProc) {
 }
 
 }  // namespace
+
+void SetHintWindowSource(THintWindowSource source) {
+    hintWindowSource = source;
+}
 
 // ---- TControl ----
 
@@ -198,8 +203,10 @@ void TWinControl::UpdateTool(bool remove) {
     tool.hwnd = window_.get();
     tool.uId = reinterpret_cast<UINT_PTR>(window_.get());
     tool.lpszText = const_cast<char*>(Hint().c_str());
-    if (hasTool_) SendMessageA(Application->HintWindow(), TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    hasTool_ = wanted && SendMessageA(Application->HintWindow(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    const THintWindowSource source = hintWindowSource;
+    HWND hints = source ? source() : nullptr;  // messages to no window do nothing
+    if (hasTool_) SendMessageA(hints, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    hasTool_ = wanted && SendMessageA(hints, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TWinControl::HintChanged() {

@@ -24,6 +24,9 @@
 
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_RELEASE = CM_BASE + 1;
+// A button's click sends it to its topmost parent (Perform): WParam is the button's
+// modal result, which a form takes as its own.
+constexpr UINT CM_MODALRESULT = CM_BASE + 2;
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
 constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
@@ -53,6 +56,11 @@ struct TCreateParams {
     AnsiString SubClassOf;    // a system class ("BUTTON") whose procedure does the default handling
     UINT ClassStyle = CS_DBLCLKS;
 };
+
+// The tooltip window that shows the windowed controls' hints comes from the function
+// that the application installs (Forms does); hints show only while one is installed.
+using THintWindowSource = HWND (*)();
+void SetHintWindowSource(THintWindowSource source);  // null: none
 
 class TWinControl;
 

@@ -95,6 +95,9 @@ void TForm::Dispatch(TMessage& message) {
         case CM_RELEASE:
             delete this;
             return;
+        case CM_MODALRESULT:
+            modalResult_ = static_cast<TModalResult>(message.WParam);
+            return;
         case WM_ERASEBKGND:
             EraseBackground(message);
             return;
@@ -266,11 +269,16 @@ LRESULT CALLBACK applicationProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr) {
+    SetExceptionDisplay([](TObject* sender) { Application->HandleException(sender); });
+    SetHintWindowSource([] { return Application->HintWindow(); });
+}
 
 TApplication::~TApplication() {
     Destroying();
     DestroyComponents();
+    SetHintWindowSource(nullptr);
+    SetExceptionDisplay(nullptr);
 }
 
 HWND TApplication::Handle() {
@@ -383,10 +391,6 @@ void TApplication::ShowException(const Exception& e) {
 int TApplication::MessageBox(const char* text, const char* caption, int flags) {
     HWND owner = GetActiveWindow();
     return ::MessageBoxA(owner ? owner : Handle(), text, caption, static_cast<UINT>(flags));
-}
-
-void HandleException(TObject* sender) {
-    Application->HandleException(sender);
 }
 
 namespace {

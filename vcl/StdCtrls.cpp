@@ -1,7 +1,5 @@
 #include "vcl/StdCtrls.h"
 
-#include "vcl/Forms.h"
-
 #include <vector>
 
 // ---- TButtonControl ----
@@ -45,7 +43,9 @@ void TButton::CreateParams(TCreateParams& params) {
 }
 
 void TButton::Click() {
-    if (TForm* form = GetParentForm(this)) form->SetModalResult(modalResult_);
+    TWinControl* top = Parent();
+    while (top && top->Parent()) top = top->Parent();
+    if (top) top->Perform(CM_MODALRESULT, static_cast<WPARAM>(modalResult_));
     TButtonControl::Click();
 }
 

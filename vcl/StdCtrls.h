@@ -30,8 +30,8 @@ protected:
 class TButton : public TButtonControl {
 public:
     explicit TButton(TComponent* owner);
-    // Sets the parent form's ModalResult to the button's, then runs OnClick. The
-    // program may press a hidden or disabled button this way.
+    // Sets the parent form's ModalResult to the button's (CM_MODALRESULT), then runs
+    // OnClick. The program may press a hidden or disabled button this way.
     void Click() override;
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult value) { modalResult_ = value; }

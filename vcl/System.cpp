@@ -1,7 +1,5 @@
 #include "vcl/System.h"
 
-#include "vcl/SysUtils.h"
-
 #include <windows.h>
 
 #include <cstdio>
@@ -35,13 +33,6 @@ AnsiString AnsiString::Trim() const {
     while (first < last && static_cast<unsigned char>(s_[first]) <= ' ') ++first;
     while (last > first && static_cast<unsigned char>(s_[last - 1]) <= ' ') --last;
     return AnsiString(s_.substr(first, last - first));
-}
-
-int AnsiString::ToInt() const {
-    return StrToInt(*this);
-}
-int AnsiString::ToIntDef(int defaultValue) const {
-    return StrToIntDef(*this, defaultValue);
 }
 
 AnsiString& AnsiString::Insert(const AnsiString& s, int index) {

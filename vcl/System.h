@@ -39,8 +39,6 @@ public:
     AnsiString LowerCase() const;  // ANSI lower-casing (CharLowerBuffA)
     AnsiString UpperCase() const;
     AnsiString Trim() const;
-    int ToInt() const;  // raises EConvertError on a malformed number
-    int ToIntDef(int defaultValue) const;
 
     void SetLength(int length) { s_.resize(static_cast<size_t>(length)); }
     AnsiString& Insert(const AnsiString& s, int index);

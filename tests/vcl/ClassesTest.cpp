@@ -263,4 +263,42 @@ TEST(Thread, SynchronizeRunsOnTheMainThreadInOrderAndPassesExceptionsBack) {
     EXPECT_EQ(caught, "from main");
 }
 
+// What the exception display below was given.
+TObject* displayedSender = nullptr;
+std::string displayedMessage;
+
+void recordException(TObject* sender) {
+    displayedSender = sender;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        displayedMessage = e.Message().str();
+    }
+}
+
+TEST(ExceptionDisplayDeathTest, HandleExceptionReportsThroughTheInstalledDisplayOrEndsTheProgram) {
+    TObject sender;
+    const TExceptionDisplay previous = SetExceptionDisplay(recordException);
+    try {
+        throw Exception("shown");
+    } catch (...) {
+        HandleException(&sender);
+    }
+    SetExceptionDisplay(nullptr);
+    EXPECT_EQ(displayedSender, &sender);
+    EXPECT_EQ(displayedMessage, "shown");
+
+    HandleException(nullptr);  // outside a catch block: nothing to report
+    EXPECT_DEATH(
+        {
+            try {
+                throw Exception("nobody to tell");
+            } catch (...) {
+                HandleException(nullptr);
+            }
+        },
+        "");
+    SetExceptionDisplay(previous);
+}
+
 }  // namespace

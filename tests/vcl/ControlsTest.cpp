@@ -89,6 +89,10 @@ TEST_F(ControlsTest, ButtonClickSetsTheFormsModalResultAndAnExceptionGoesToTheDi
     ok->Click();  // the program presses a hidden, disabled button
     EXPECT_EQ(form->ModalResult(), mrOk);
     EXPECT_THAT(rec.events, ElementsAre("ok.click"));
+    auto* cancel = add<TButton>("cancel", add<TGroupBox>("group"));  // the form is further up
+    cancel->SetModalResult(mrCancel);
+    SendMessageA(cancel->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(form->ModalResult(), mrCancel);
 
     guitest::ExceptionCatcher catcher;
     auto* bad = add<TButton>("bad");
