@@ -118,20 +118,28 @@ bool evalMethodWithArgs(uint32_t method, void* reply, uint32_t& replySize, size_
     return sendEval(buildEvalRequestAddress(method, argumentSize(record), address), reply, replySize);
 }
 
-int callMethodLocked(uint32_t method, const uint32_t* words, uint32_t argumentBytes, void* dest, uint32_t capacity) {
+int callMethodLocked(uint32_t method, const uint32_t* words, uint32_t argumentBytes, void* dest, uint32_t capacity,
+                     uint32_t* copied) {
+    if (copied) *copied = 0;
     std::vector<uint8_t> reply;
     uint32_t size = 0;
     if (!evalLocked(method, words, argumentBytes / 4, reply, size)) return 1;
     ReplyReader reader(reply.data(), size, ReplyReader::Count::LowByte);
     ReplyArgument first;
-    if (dest && reader.next(first)) first.copyTo(dest, capacity);
+    if (dest && reader.next(first)) {
+        const size_t n = first.copyTo(dest, capacity);
+        if (copied) *copied = static_cast<uint32_t>(n);
+    }
     return 0;
 }
 
 int getItem(uint32_t itemId, uint32_t* value) {
     uint32_t reply[2] = {0, 0};  // status, value
-    if (callMethodLocked(METHOD_GITM, &itemId, sizeof itemId, reply, sizeof reply) != 0) return 1;
+    uint32_t copied = 0;
+    if (callMethodLocked(METHOD_GITM, &itemId, sizeof itemId, reply, sizeof reply, &copied) != 0) return 1;
     if ((reply[0] & 1) == 0) return 2;
+    // A reply that carries its status but not the whole value is a failed read.
+    if (copied < sizeof reply) return 1;
     if (!value) return 3;
     *value = reply[1];
     return 0;

@@ -45,11 +45,13 @@ bool evalMethodWithArgs(uint32_t method, void* reply, uint32_t& replySize, size_
 // Under the firmware lock evaluates `method` with argumentBytes / 4 words, then
 // copies the data of the reply's first argument, at most `capacity` bytes, to
 // `dest` (untouched when the reply has no argument). 0 success, 1 failed.
-int callMethodLocked(uint32_t method, const uint32_t* words, uint32_t argumentBytes, void* dest, uint32_t capacity);
+// `copied` (optional) receives the number of bytes copied.
+int callMethodLocked(uint32_t method, const uint32_t* words, uint32_t argumentBytes, void* dest, uint32_t capacity,
+                     uint32_t* copied = nullptr);
 
 // "GITM" of one item. 0 status bit 0 set and the value stored; 1 the
-// evaluation failed; 2 the item is not valid; 3 no place for the value. The
-// value is written only on 0.
+// evaluation failed, or its reply is too short to carry the value; 2 the item
+// is not valid; 3 no place for the value. The value is written only on 0.
 int getItem(uint32_t itemId, uint32_t* value);
 // "SITM" {item, option, mode (SET_ITEM_STORE or SET_ITEM_APPLY)}; true when the
 // evaluation went through.

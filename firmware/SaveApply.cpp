@@ -25,10 +25,12 @@ AnsiString optionLine(uint32_t itemId, uint32_t option) {
 }
 
 // Calls handle(pair) for each pair of the list up to its end pair, within the buffer.
+// A pair of item id 0 ends it too: the zeroed rest of a list whose reply lacked the
+// end pair.
 template <typename Handle>
 void walk(const TuningList& list, Handle handle) {
     for (const TuningPair& pair : list.pairs) {
-        if (pair.itemId == kTuningListEnd) return;
+        if (pair.itemId == kTuningListEnd || pair.itemId == 0) return;
         handle(pair);
     }
 }

@@ -21,8 +21,9 @@ struct TuningPair {
 };
 
 // Pairs in the firmware's order, ended by a pair whose item id is
-// kTuningListEnd (its option is not read). A walk ends at the end pair or after
-// the last pair of the buffer, whichever comes first.
+// kTuningListEnd (its option is not read). A walk ends at the end pair, at a pair
+// of item id 0 (the zeroed rest of a reply without its end pair) or after the last
+// pair of the buffer, whichever comes first.
 struct TuningList {
     TuningPair pairs[kTuningListBytes / sizeof(TuningPair)];
 };

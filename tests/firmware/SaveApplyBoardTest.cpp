@@ -219,6 +219,24 @@ TEST_F(SaveApplyOnBoard, DoTuningAppliesOnlyHigherOptionsAndMakesThemEligibleAga
     EXPECT_EQ(logLines().size(), 3u);
 }
 
+// A reply without its end pair leaves the rest of the zeroed buffer as pairs of item
+// 0: the walks end there instead of writing item 0 some five hundred times.
+TEST_F(SaveApplyOnBoard, ListWithoutEndPairEndsAtTheZeroedRest) {
+    TuningList list{};
+    list.pairs[0] = {ITEM_VOLTAGE_3, 2};
+    list.pairs[1] = {ITEM_VCORE, 9};
+    SaveTuning(list, false, false);
+    DoTuning(list, true);
+    EXPECT_EQ(logLines(), Lines({"### Save IOH Voltage(0x03020016), value: " + local("1.140") + "(2h)",
+                                 "### Save CPU Voltage(0x03020012), value: " + local("0.845") + "(9h)",
+                                 "### DoTuning - IOH Voltage(0x03020016), value: " + local("1.100") +
+                                     "(0h) - opt <= current, not apply..",
+                                 "### DoTuning - CPU Voltage(0x03020012), value: " + local("1.150") +
+                                     "(46h) - opt <= current, not apply.."}));
+    EXPECT_EQ(values(ITEM_VOLTAGE_3).stored, 2u);
+    EXPECT_EQ(values(ITEM_VCORE).stored, 9u);
+}
+
 // A list without an end pair fills the whole buffer: the walks stop after its
 // last pair (the page behind the buffer faults on any read past it).
 TEST_F(SaveApplyOnBoard, ListWithoutEndPairStopsAtTheEndOfTheBuffer) {
