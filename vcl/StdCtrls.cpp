@@ -1,5 +1,6 @@
 #include "vcl/StdCtrls.h"
 
+#include <utility>
 #include <vector>
 
 // ---- TButtonControl ----
@@ -210,7 +211,24 @@ void TEdit::CreateParams(TCreateParams& params) {
 
 // ---- TMemo ----
 
-// The memo's lines, read from and written to its text.
+namespace {
+
+// Appends the lines of `text` to `lines`: each ends at CR LF or at the end of the text.
+void splitLines(const std::string& text, std::vector<AnsiString>& lines) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+}
+
+}  // namespace
+
+// The memo's lines, kept beside its text: Add appends to both, so that a line costs the
+// same however long the text is. When the text changes in any other way (SetText, the
+// user's typing), the list is read back from the text once, when next needed.
 class TMemo::TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(TMemo* memo) : memo_(memo) {}
@@ -218,43 +236,53 @@ public:
     AnsiString Strings(int index) const override { return Lines().at(static_cast<size_t>(index)); }
 
     int Add(const AnsiString& s) override {
-        const AnsiString text = memo_->GetText();
-        const AnsiString added = (Open(text) ? AnsiString("\r\n") : AnsiString()) + s + "\r\n";
+        Lines();
+        // A last line without its line break gets one first.
+        const AnsiString added = (open_ ? AnsiString("\r\n") : AnsiString()) + s + "\r\n";
+        splitLines(s.str() + "\r\n", lines_);
+        open_ = false;
         if (memo_->HandleAllocated()) {
             // Replacing the empty selection at the end moves the caret, and the view, there.
             HWND window = memo_->Handle();
-            SendMessageA(window, EM_SETSEL, static_cast<WPARAM>(text.Length()), text.Length());
+            const int end = GetWindowTextLengthA(window);
+            appending_ = true;
+            SendMessageA(window, EM_SETSEL, static_cast<WPARAM>(end), end);
             SendMessageA(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
-            SendMessageA(window, EM_SCROLLCARET, 0, 0);
+            appending_ = false;
         } else {
-            memo_->SetText(text + added);
+            memo_->text_ += added;
+            memo_->Change();
         }
         return Count() - 1;
     }
 
     void Clear() override { memo_->SetText(""); }
 
-private:
-    // Whether the last line of `text` lacks its line break.
-    static bool Open(const AnsiString& text) {
-        const std::string& t = text.str();
-        return !t.empty() && (t.size() < 2 || t.compare(t.size() - 2, 2, "\r\n") != 0);
+    // The text was set.
+    void TextChanged() { known_ = false; }
+    // The window reports a change of its text: the first report during Add is Add's own.
+    void Edited() {
+        if (!std::exchange(appending_, false)) known_ = false;
     }
 
-    std::vector<AnsiString> Lines() const {
-        const std::string text = memo_->GetText().str();
-        std::vector<AnsiString> lines;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find("\r\n", start);
-            if (end == std::string::npos) end = text.size();
-            lines.emplace_back(text.substr(start, end - start));
-            start = end + 2;
+private:
+    // The lines, read from the text when it changed in another way.
+    const std::vector<AnsiString>& Lines() const {
+        if (!known_) {
+            const std::string text = memo_->GetText().str();
+            lines_.clear();
+            splitLines(text, lines_);
+            open_ = !text.empty() && (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0);
+            known_ = true;
         }
-        return lines;
+        return lines_;
     }
 
     TMemo* memo_;
+    mutable std::vector<AnsiString> lines_;
+    mutable bool known_ = true;  // lines_ and open_ match the text
+    mutable bool open_ = false;  // the text's last line lacks its line break
+    bool appending_ = false;
 };
 
 TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), lines_(std::make_unique<TMemoStrings>(this)) {
@@ -275,4 +303,17 @@ void TMemo::CreateParams(TCreateParams& params) {
 void TMemo::CreateWnd() {
     TCustomEdit::CreateWnd();
     SendMessageA(Handle(), EM_LIMITTEXT, 0, 0);
+}
+
+void TMemo::SetText(const AnsiString& text) {
+    lines_->TextChanged();
+    TCustomEdit::SetText(text);
+}
+
+void TMemo::Dispatch(TMessage& message) {
+    if (message.Msg == WM_SETTEXT)
+        lines_->TextChanged();
+    else if (message.Msg == CN_COMMAND && HIWORD(message.WParam) == EN_CHANGE)
+        lines_->Edited();
+    TCustomEdit::Dispatch(message);
 }

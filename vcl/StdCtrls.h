@@ -133,16 +133,19 @@ protected:
     void CreateParams(TCreateParams& params) override;
 };
 
-// A multi-line edit box whose Lines() each end with CR LF in its text.
+// A multi-line edit box whose Lines() each end with CR LF in its text. Lines()->Add
+// appends at the end of the text and keeps the list of lines in memory.
 class TMemo : public TCustomEdit {
 public:
     explicit TMemo(TComponent* owner);
     ~TMemo() override;
     TStrings* Lines() const;
+    void SetText(const AnsiString& text) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
+    void Dispatch(TMessage& message) override;
 
 private:
     class TMemoStrings;

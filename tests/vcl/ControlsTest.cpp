@@ -216,6 +216,37 @@ TEST_F(ControlsTest, MemoLinesAppendAndTheViewStaysAtTheEnd) {
     EXPECT_GT(first, 90) << "the view did not follow the new lines";
 }
 
+TEST_F(ControlsTest, MemoLinesFollowTextChangedOutsideLines) {
+    auto* memo = add<TMemo>("memo");
+    memo->OnChange = Bind(&rec, &Recorder::Changed);
+
+    memo->SetText("set\r\nbefore the window");  // the last line without its line break
+    memo->Lines()->Add("added");
+    EXPECT_EQ(memo->Text(), "set\r\nbefore the window\r\nadded\r\n");
+    EXPECT_EQ(rec.events.size(), 2u);
+    form->Show();
+    ASSERT_EQ(memo->Lines()->Count(), 3);
+    EXPECT_EQ(memo->Lines()->Strings(1), "before the window");
+
+    // What the user types or pastes, and a line holding a line break.
+    SendMessageA(memo->Handle(), EM_SETSEL, 0, 0);
+    SendMessageA(memo->Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("typed "));
+    memo->Lines()->Add("two\r\nlines");
+    EXPECT_EQ(rec.events.size(), 4u);
+    ASSERT_EQ(memo->Lines()->Count(), 5);
+    EXPECT_EQ(memo->Lines()->Strings(0), "typed set");
+    EXPECT_EQ(memo->Lines()->Strings(3), "two");
+    EXPECT_EQ(memo->Lines()->Strings(4), "lines");
+    EXPECT_EQ(memo->Text(), "typed set\r\nbefore the window\r\nadded\r\ntwo\r\nlines\r\n");
+
+    // Text set straight on the window.
+    SetWindowTextA(memo->Handle(), "only\r\n\r\n");
+    ASSERT_EQ(memo->Lines()->Count(), 2);
+    EXPECT_EQ(memo->Lines()->Strings(1), "");
+    memo->Lines()->Add("next");
+    EXPECT_EQ(memo->Text(), "only\r\n\r\nnext\r\n");
+}
+
 TEST_F(ControlsTest, ProgressBarKeepsItsPositionWithinTheRange) {
     auto* bar = add<TProgressBar>("bar");
     bar->SetSmooth(true);
