@@ -1,5 +1,4 @@
 // The control window created for real (under Xvfb) on the simulated board.
-#include "DialogWatcher.h"
 #include "app/CpuUsage.h"
 #include "app/RunState.h"
 #include "app/Settings.h"
@@ -9,6 +8,7 @@
 #include "firmware/Items.h"
 #include "firmware/SaveApply.h"
 #include "support/BoardFixture.h"
+#include "support/DialogWatcher.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

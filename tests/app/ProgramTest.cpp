@@ -1,10 +1,10 @@
 // Runs the simulated program, PellamSim.exe, as the user would start it.
-#include "DialogWatcher.h"
 #include "ProgramLog.h"
 #include "companions/TyTaskSched/TyTaskSched.h"
 #include "firmware/ItemCatalog.h"
 #include "sim/TaskList.h"
 #include "support/BoardFixture.h"
+#include "support/DialogWatcher.h"
 #include "support/TestSupport.h"
 #include "vcl/Handle.h"
 

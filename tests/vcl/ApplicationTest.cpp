@@ -1,6 +1,6 @@
 // The application: its message loop (run in a probe program, one loop per process)
 // and its exception display.
-#include "GuiTestSupport.h"
+#include "support/GuiTest.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +33,11 @@ TEST(Application, RunEndsWhenTheMainFormCloses) {
 
 // Answers the first message box of that caption with OK; returns its text.
 std::string answerBox(const char* caption) {
-    for (int i = 0; i < 250; ++i) {
-        if (HWND box = FindWindowA("#32770", caption)) {
-            char text[256] = {};
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return text;
-        }
-        Sleep(20);
-    }
-    return "(no box)";
+    HWND box = guitest::waitForDialog(caption);
+    if (!box) return "(no box)";
+    std::string text = guitest::dialogText(box);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return text;
 }
 
 TEST(Application, HandleExceptionShowsTheMessageEndingWithAPeriod) {

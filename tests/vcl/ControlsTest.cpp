@@ -1,6 +1,6 @@
 // Standard controls on a real form: click handlers, edit boxes with up-downs, memos,
 // progress bars, labels and gauges.
-#include "GuiTestSupport.h"
+#include "support/GuiTest.h"
 
 #include <vcl/CGauges.h>
 #include <vcl/ComCtrls.h>

@@ -1,6 +1,6 @@
 // Forms with real windows: events, modal loops, creation parameters, and Synchronize
 // calls served by modal loops and message boxes.
-#include "GuiTestSupport.h"
+#include "support/GuiTest.h"
 
 #include <vcl/ExtCtrls.h>
 #include <vcl/Forms.h>
@@ -276,10 +276,11 @@ TEST(Synchronize, RunsInOrderWhileTheMainThreadIsInAModalLoop) {
 TEST(Synchronize, RunsWhileTheMainThreadShowsAMessageBox) {
     bool ran = false;
     std::unique_ptr<Worker> worker(Create<Worker>([&](Worker* w) {
-        Sleep(200);  // let the box come up
+        HWND box = guitest::waitForDialog("sync box");
+        if (!box) ADD_FAILURE() << "the message box did not come up within 5 s";
         w->Synchronize([&] {
             ran = true;
-            if (HWND box = FindWindowA("#32770", "sync box")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
         });
     }));
     EXPECT_EQ(Application->MessageBox("waiting", "sync box", MB_OK), IDOK);

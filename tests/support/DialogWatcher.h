@@ -4,8 +4,8 @@
 //   ... run the code that shows boxes ...
 //   EXPECT_EQ(boxes.texts(), ...);
 //
-// A thread looks for visible dialog windows (class "#32770") with the caption every
-// 50 ms, records each one's text and presses the button.
+// A thread looks for the visible message boxes with the caption every 50 ms
+// (guitest::findDialogs), records each one's text and presses the button.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +30,7 @@ public:
 
 private:
     void run();
-    static BOOL CALLBACK visit(HWND window, LPARAM self);
+    void answer(HWND box);
 
     std::string caption_;
     int button_;
