@@ -368,3 +368,44 @@ void TThread::SynchronizeWith(HANDLE cancel, const std::function<void()>& call) 
     }
     if (call_->error) std::rethrow_exception(call_->error);
 }
+
+long long TStream::Size() {
+    const long long here = Position();
+    const long long size = Seek(0, soFromEnd);
+    Seek(here, soFromBeginning);
+    return size;
+}
+
+TFileStream::TFileStream(const AnsiString& fileName, unsigned short mode) {
+    const bool create = mode == fmCreate;
+    const DWORD access = (mode & 3) == fmOpenRead    ? GENERIC_READ
+                         : (mode & 3) == fmOpenWrite ? GENERIC_WRITE
+                                                     : GENERIC_READ | GENERIC_WRITE;
+    const DWORD share = (mode & fmShareDenyNone)    ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                        : (mode & fmShareDenyWrite) ? FILE_SHARE_READ
+                                                    : 0;
+    file_.reset(CreateFileA(fileName.c_str(), create ? GENERIC_READ | GENERIC_WRITE : access, create ? 0 : share,
+                            nullptr, create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_)
+        throw EFOpenError(AnsiString("Cannot ") + (create ? "create" : "open") + " file \"" + fileName + "\". " +
+                          SysErrorMessage(GetLastError()));
+}
+
+long TFileStream::Read(void* buffer, long count) {
+    DWORD done = 0;
+    if (count <= 0 || !ReadFile(file_.get(), buffer, static_cast<DWORD>(count), &done, nullptr)) return 0;
+    return static_cast<long>(done);
+}
+
+long TFileStream::Write(const void* buffer, long count) {
+    DWORD done = 0;
+    if (count <= 0 || !WriteFile(file_.get(), buffer, static_cast<DWORD>(count), &done, nullptr)) return 0;
+    return static_cast<long>(done);
+}
+
+long long TFileStream::Seek(long long offset, int origin) {
+    LARGE_INTEGER move, position{};
+    move.QuadPart = offset;
+    if (!SetFilePointerEx(file_.get(), move, &position, static_cast<DWORD>(origin))) return -1;
+    return position.QuadPart;
+}

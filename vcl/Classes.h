@@ -200,6 +200,47 @@ private:
     std::vector<AnsiString> items_;
 };
 
+// A sequence of bytes read and written at a position.
+class TStream : public TObject {
+public:
+    // Reads up to `count` bytes; returns how many were read (0 at the end).
+    virtual long Read(void* buffer, long count) = 0;
+    virtual long Write(const void* buffer, long count) = 0;
+    // Moves to `offset` from soFromBeginning, soFromCurrent or soFromEnd; returns the new position.
+    virtual long long Seek(long long offset, int origin) = 0;
+    long long Position() { return Seek(0, soFromCurrent); }
+    long long Size();
+
+    static constexpr int soFromBeginning = 0, soFromCurrent = 1, soFromEnd = 2;
+};
+
+constexpr unsigned short fmCreate = 0xFFFF;
+constexpr unsigned short fmOpenRead = 0x0000, fmOpenWrite = 0x0001, fmOpenReadWrite = 0x0002;
+constexpr unsigned short fmShareDenyWrite = 0x0020, fmShareDenyNone = 0x0040;
+
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file as a stream: fmCreate makes a new empty file, else fmOpenRead, fmOpenWrite or
+// fmOpenReadWrite, or-ed with a share mode, open an existing one. Raises EFOpenError
+// ("Cannot open file "<name>". <reason>", "Cannot create ...") when that fails.
+//
+//   TFileStream stream(path, fmOpenRead);
+//   char head[8];
+//   if (stream.Read(head, 8) != 8) ...;
+class TFileStream : public TStream {
+public:
+    TFileStream(const AnsiString& fileName, unsigned short mode);
+    long Read(void* buffer, long count) override;
+    long Write(const void* buffer, long count) override;
+    long long Seek(long long offset, int origin) override;
+
+private:
+    vcl::unique_hfile file_;
+};
+
 // TThread: Execute runs on a thread of its own. Synchronize runs a call on the main
 // thread (the one that started the program) and waits for it.
 //

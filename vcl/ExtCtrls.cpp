@@ -39,3 +39,24 @@ void TTimer::WindowMethod(TMessage& message) {
         HandleException(this);
     }
 }
+
+TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
+    picture_.OnChange = Bind(this, &TImage::PictureChanged);
+}
+
+void TImage::SetAutoSize(bool value) {
+    autoSize_ = value;
+    if (autoSize_) PictureChanged(nullptr);
+}
+
+void TImage::PictureChanged(TObject*) {
+    if (autoSize_ && picture_.Width() > 0 && picture_.Height() > 0)
+        SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+    Invalidate();
+}
+
+void TImage::PaintControl(HDC dc) {
+    TBitmap* bitmap = picture_.Graphic();
+    if (!bitmap || bitmap->Empty()) return;
+    BitBlt(dc, 0, 0, bitmap->Width(), bitmap->Height(), bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+}

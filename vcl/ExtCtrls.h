@@ -1,11 +1,19 @@
-// ExtCtrls.h - TTimer: OnTimer every Interval milliseconds on the main thread.
+// ExtCtrls.h - TTimer: OnTimer every Interval milliseconds on the main thread;
+// TImage: a picture shown on its parent.
 //
 //   tmrDirect = new TTimer(this);
 //   tmrDirect->SetInterval(200);
 //   tmrDirect->OnTimer = Bind(this, &TfrmMain::tmrDirectTimer);
+//
+//   auto* image = new TImage(form);
+//   image->SetParent(form);
+//   image->SetAutoSize(true);
+//   image->Picture()->Bitmap()->SetSize(100, 40);  // the image becomes 100 x 40
 #pragma once
 
 #include "vcl/Classes.h"
+#include "vcl/Controls.h"
+#include "vcl/Graphics.h"
 
 // A timer component (no window control). Enabled by default with an interval of
 // 1000 ms; any change of Enabled or Interval starts the period anew. It fires in
@@ -30,4 +38,25 @@ private:
     bool enabled_ = true;
     unsigned interval_ = 1000;
     TUtilWindow window_;
+};
+
+// Paints its picture's bitmap at its top-left corner, pixel for pixel. With AutoSize
+// it takes the picture's size at every change of the picture.
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* owner);
+
+    TPicture* Picture() { return &picture_; }
+    // The canvas of the picture's bitmap (made on first use).
+    TCanvas* Canvas() { return picture_.Bitmap()->Canvas(); }
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool value);
+
+    void PaintControl(HDC dc) override;
+
+private:
+    void PictureChanged(TObject*);
+
+    TPicture picture_;
+    bool autoSize_ = false;
 };

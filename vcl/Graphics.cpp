@@ -1,5 +1,7 @@
 #include "vcl/Graphics.h"
 
+#include <cstring>
+
 COLORREF ColorToRGB(TColor color) {
     const unsigned value = static_cast<unsigned>(color);
     if (value & 0x80000000u) return GetSysColor(static_cast<int>(value & 0xFF));
@@ -66,5 +68,349 @@ void TFont::Assign(TPersistent* source) {
 void TFont::Changed() {
     // The old font lives until the handler has given its users the new one.
     vcl::unique_hfont old = std::move(handle_);
+    if (OnChange) OnChange(this);
+}
+
+void TBrush::SetColor(TColor color) {
+    if (color == color_) return;
+    color_ = color;
+    Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle style) {
+    if (style == style_) return;
+    style_ = style;
+    Changed();
+}
+
+HBRUSH TBrush::Handle() {
+    if (style_ == bsClear) return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    if (!handle_) handle_.reset(CreateSolidBrush(ColorToRGB(color_)));
+    return handle_.get();
+}
+
+void TBrush::Assign(TPersistent* source) {
+    if (auto* brush = dynamic_cast<TBrush*>(source)) {
+        color_ = brush->color_;
+        style_ = brush->style_;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+void TBrush::Changed() {
+    vcl::unique_hbrush old = std::move(handle_);
+    if (OnChange) OnChange(this);
+}
+
+void TPen::SetColor(TColor color) {
+    if (color == color_) return;
+    color_ = color;
+    Changed();
+}
+
+void TPen::SetStyle(TPenStyle style) {
+    if (style == style_) return;
+    style_ = style;
+    Changed();
+}
+
+void TPen::SetMode(TPenMode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    Changed();
+}
+
+void TPen::SetWidth(int width) {
+    if (width == width_) return;
+    width_ = width;
+    Changed();
+}
+
+HPEN TPen::Handle() {
+    if (!handle_) {
+        static constexpr int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_NULL};
+        handle_.reset(CreatePen(styles[style_], width_, ColorToRGB(color_)));
+    }
+    return handle_.get();
+}
+
+void TPen::Assign(TPersistent* source) {
+    if (auto* pen = dynamic_cast<TPen*>(source)) {
+        color_ = pen->color_;
+        style_ = pen->style_;
+        mode_ = pen->mode_;
+        width_ = pen->width_;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+void TPen::Changed() {
+    vcl::unique_hpen old = std::move(handle_);
+    if (OnChange) OnChange(this);
+}
+
+TCanvas::TCanvas(TBitmap* bitmap) : bitmap_(bitmap) {
+    brush_.OnChange = Bind(this, &TCanvas::ObjectChanged);
+    pen_.OnChange = Bind(this, &TCanvas::ObjectChanged);
+    font_.OnChange = Bind(this, &TCanvas::ObjectChanged);
+}
+
+TCanvas::~TCanvas() {
+    Deselect();
+}
+
+HDC TCanvas::Handle() {
+    if (!dc_) {
+        dc_.reset(CreateCompatibleDC(nullptr));
+        if (!dc_) throw Exception("Out of system resources: " + SysErrorMessage(GetLastError()));
+    }
+    if (!selBitmap_ && bitmap_->dib_) selBitmap_.emplace(dc_.get(), bitmap_->dib_.get());
+    if (!selBrush_) selBrush_.emplace(dc_.get(), brush_.Handle());
+    if (!selPen_) selPen_.emplace(dc_.get(), pen_.Handle());
+    if (!selFont_) selFont_.emplace(dc_.get(), font_.Handle());
+    static constexpr int rops[] = {R2_COPYPEN, R2_NOT, R2_XORPEN};
+    SetROP2(dc_.get(), rops[pen_.Mode()]);
+    SetTextColor(dc_.get(), ColorToRGB(font_.Color()));
+    SetBkMode(dc_.get(), brush_.Style() == bsClear ? TRANSPARENT : OPAQUE);
+    SetBkColor(dc_.get(), ColorToRGB(brush_.Color()));
+    return dc_.get();
+}
+
+void TCanvas::Deselect() {
+    selFont_.reset();
+    selPen_.reset();
+    selBrush_.reset();
+    selBitmap_.reset();
+}
+
+void TCanvas::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    ::FillRect(Handle(), &r, brush_.Handle());
+    Changed();
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    ::Rectangle(Handle(), left, top, right, bottom);
+    Changed();
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+    ::Ellipse(Handle(), left, top, right, bottom);
+    Changed();
+}
+
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
+    ::RoundRect(Handle(), left, top, right, bottom, cornerWidth, cornerHeight);
+    Changed();
+}
+
+void TCanvas::Polygon(const TPoint* points, int count) {
+    std::vector<POINT> corners;
+    for (int i = 0; i < count; ++i) corners.push_back(POINT{points[i].x, points[i].y});
+    ::Polygon(Handle(), corners.data(), count);
+    Changed();
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text) {
+    ::TextOutA(Handle(), x, y, text.c_str(), static_cast<int>(text.Length()));
+    Changed();
+}
+
+void TCanvas::Draw(int x, int y, TBitmap* bitmap) {
+    if (!bitmap || bitmap->Empty()) return;
+    BitBlt(Handle(), x, y, bitmap->Width(), bitmap->Height(), bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+    Changed();
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source) {
+    StretchBlt(Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), canvas->Handle(), source.Left, source.Top,
+               source.Width(), source.Height(), copyMode_);
+    Changed();
+}
+
+TColor TCanvas::Pixel(int x, int y) {
+    return static_cast<TColor>(GetPixel(Handle(), x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    ::SetPixel(Handle(), x, y, ColorToRGB(color));
+    Changed();
+}
+
+namespace {
+int bitsPerPixel(TPixelFormat format) {
+    return format == pf8bit ? 8 : format == pf24bit ? 24 : 32;
+}
+}  // namespace
+
+TBitmap::TBitmap() : canvas_(this) {
+    canvas_.OnChange = Bind(this, &TBitmap::CanvasChanged);
+}
+
+TBitmap::~TBitmap() {
+    canvas_.Deselect();
+}
+
+int TBitmap::Stride() const {
+    return (width_ * bitsPerPixel(format_) + 31) / 32 * 4;
+}
+
+void TBitmap::Rebuild(int width, int height, TPixelFormat format) {
+    vcl::unique_hbitmap dib;
+    BYTE* bits = nullptr;
+    if (width > 0 && height > 0) {
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colors[256];
+        } info{};
+        info.header.biSize = sizeof(info.header);
+        info.header.biWidth = width;
+        info.header.biHeight = height;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = static_cast<WORD>(bitsPerPixel(format));
+        info.header.biCompression = BI_RGB;
+        for (int i = 0; i < 256; ++i) {
+            const BYTE grey = static_cast<BYTE>(i);
+            info.colors[i] = RGBQUAD{grey, grey, grey, 0};
+        }
+        void* pixels = nullptr;
+        dib.reset(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels, nullptr, 0));
+        if (!dib)
+            throw Exception(AnsiString().sprintf("Cannot make a %d x %d bitmap: ", width, height) +
+                            SysErrorMessage(GetLastError()));
+        bits = static_cast<BYTE*>(pixels);
+    }
+    canvas_.Deselect();
+    if (dib && dib_) {
+        // The old pixels that fit, converted by GDI where the format changes.
+        vcl::unique_hdc from(CreateCompatibleDC(nullptr)), to(CreateCompatibleDC(nullptr));
+        vcl::unique_select_object fromSel(from.get(), dib_.get()), toSel(to.get(), dib.get());
+        BitBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, SRCCOPY);
+        GdiFlush();
+    }
+    dib_ = std::move(dib);
+    bits_ = bits;
+    width_ = dib_ ? width : 0;
+    height_ = dib_ ? height : 0;
+    format_ = format;
+}
+
+void TBitmap::SetSize(int width, int height) {
+    if (width == width_ && height == height_) return;
+    Rebuild(width, height, format_);
+    Changed();
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format) {
+    if (format == format_) return;
+    Rebuild(width_, height_, format);
+    Changed();
+}
+
+void* TBitmap::ScanLine(int row) {
+    if (!dib_ || row < 0 || row >= height_)
+        throw Exception(AnsiString().sprintf("Scan line index %d out of range", row));
+    GdiFlush();
+    return bits_ + static_cast<size_t>(height_ - 1 - row) * static_cast<size_t>(Stride());
+}
+
+HBITMAP TBitmap::Handle() {
+    canvas_.Deselect();
+    return dib_.get();
+}
+
+HBITMAP TBitmap::ReleaseHandle() {
+    canvas_.Deselect();
+    HBITMAP handle = dib_.release();
+    bits_ = nullptr;
+    width_ = height_ = 0;
+    return handle;
+}
+
+TColor TBitmap::TransparentColor() {
+    if (transparentMode_ == tmFixed) return transparentColor_;
+    if (!dib_) return clDefault;
+    return canvas_.Pixel(0, height_ - 1);
+}
+
+void TBitmap::SetTransparentColor(TColor color) {
+    transparentColor_ = color;
+    transparentMode_ = tmFixed;
+    Changed();
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode mode) {
+    if (mode == transparentMode_) return;
+    transparentMode_ = mode;
+    if (mode == tmAuto) transparentColor_ = clDefault;
+    Changed();
+}
+
+void TBitmap::Assign(TPersistent* source) {
+    auto* bitmap = dynamic_cast<TBitmap*>(source);
+    if (source && !bitmap) {
+        TPersistent::Assign(source);
+        return;
+    }
+    if (bitmap == this) return;
+    canvas_.Deselect();
+    dib_.reset();
+    bits_ = nullptr;
+    width_ = height_ = 0;
+    if (bitmap) {
+        Rebuild(bitmap->width_, bitmap->height_, bitmap->format_);
+        if (bits_) std::memcpy(bits_, bitmap->ScanLine(height_ - 1), static_cast<size_t>(Stride()) * height_);
+        transparentColor_ = bitmap->transparentColor_;
+        transparentMode_ = bitmap->transparentMode_;
+    } else {
+        format_ = pf24bit;
+        transparentColor_ = clDefault;
+        transparentMode_ = tmAuto;
+    }
+    Changed();
+}
+
+void TBitmap::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+TBitmap* TPicture::Bitmap() {
+    if (!bitmap_) {
+        bitmap_ = std::make_unique<TBitmap>();
+        bitmap_->OnChange = Bind(this, &TPicture::Changed);
+    }
+    return bitmap_.get();
+}
+
+void TPicture::Assign(TPersistent* source) {
+    if (!source) {
+        bitmap_.reset();
+        Changed();
+        return;
+    }
+    if (auto* picture = dynamic_cast<TPicture*>(source)) {
+        if (picture == this) return;
+        if (!picture->bitmap_) {
+            Assign(nullptr);
+            return;
+        }
+        source = picture->bitmap_.get();
+    }
+    if (dynamic_cast<TBitmap*>(source)) {
+        Bitmap()->Assign(source);
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+void TPicture::Changed(TObject*) {
     if (OnChange) OnChange(this);
 }

@@ -1,11 +1,13 @@
 #include "vcl/SysUtils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -147,6 +149,54 @@ char DecimalSeparator() {
     char buffer[8] = {};
     if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1) return buffer[0];
     return '.';
+}
+
+AnsiString FormatFloat(const AnsiString& format, double value) {
+    const std::string& f = format.str();
+    const size_t first = f.find_first_of("0.");
+    if (first == std::string::npos || !std::isfinite(value)) return format;
+    size_t last = first;
+    int intDigits = 0, decimals = 0;
+    bool point = false;
+    for (; last < f.size() && (f[last] == '0' || (f[last] == '.' && !point)); ++last) {
+        if (f[last] == '.')
+            point = true;
+        else
+            ++(point ? decimals : intDigits);
+    }
+    // The value's 17 significant digits, rounded in decimal so that 0.125 and 2.5 go up.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.16e", std::fabs(value));
+    std::string digits;
+    for (const char* p = buffer; *p && *p != 'e'; ++p)
+        if (std::isdigit(static_cast<unsigned char>(*p))) digits += *p;
+    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    // digits[0] has the place 10^exponent; keep the places down to 10^-decimals.
+    const int keep = exponent + 1 + decimals;
+    std::string kept = keep > 0 ? digits.substr(0, std::min<size_t>(keep, digits.size())) : "";
+    kept.append(static_cast<size_t>(std::max(0, keep - static_cast<int>(kept.size()))), '0');
+    const size_t cut = static_cast<size_t>(std::max(0, keep));
+    if (keep >= 0 && cut < digits.size() && digits[cut] >= '5') {
+        size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[i - 1];
+    }
+    if (static_cast<int>(kept.size()) < decimals + 1)
+        kept.insert(0, static_cast<size_t>(decimals + 1) - kept.size(), '0');
+    std::string whole = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
+    const std::string fraction = kept.substr(whole.size());
+    const size_t nonZero = whole.find_first_not_of('0');
+    whole = nonZero == std::string::npos ? "" : whole.substr(nonZero);
+    if (static_cast<int>(whole.size()) < intDigits) whole.insert(0, static_cast<size_t>(intDigits) - whole.size(), '0');
+    std::string text = whole;
+    if (decimals > 0) text += DecimalSeparator() + fraction;
+    if (text.empty()) text = "0";
+    const bool zero = kept.find_first_not_of('0') == std::string::npos;
+    if (value < 0 && !zero) text.insert(0, "-");
+    return AnsiString(f.substr(0, first) + text + f.substr(last));
 }
 
 double StrToFloat(const AnsiString& s) {
@@ -299,6 +349,10 @@ TDateTime Now() {
     return EncodeDate(st.wYear, st.wMonth, st.wDay) + EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
 }
 
+TDateTime Date() {
+    return std::floor(Now().Val);
+}
+
 TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
         throw EConvertError(Format("Invalid date %u-%u-%u", year, month, day));
@@ -337,6 +391,9 @@ AnsiString FormatDateTime(const AnsiString& format, const TDateTime& t) {
     DecodeDate(t, year, month, day);
     DecodeTime(t, hour, minute, second, ms);
     const std::string& f = format.str();
+    char separator[8] = {};
+    const char dateSeparator =
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDATE, separator, sizeof separator) > 1 ? separator[0] : '/';
     std::string out;
     bool afterHour = false;  // "m" right after an hour token means minutes
     for (size_t i = 0; i < f.size();) {
@@ -352,7 +409,7 @@ AnsiString FormatDateTime(const AnsiString& format, const TDateTime& t) {
         size_t run = 1;
         while (i + run < f.size() && std::tolower(static_cast<unsigned char>(f[i + run])) == token) ++run;
         if (std::string("ymdhnsz").find(token) == std::string::npos) {
-            out += c;
+            out += c == '/' ? dateSeparator : c;
             ++i;
             continue;
         }

@@ -52,6 +52,13 @@ double StrToFloatDef(const AnsiString& s, double defaultValue);
 AnsiString FloatToStr(double value);
 AnsiString FloatToStr(double value, char decimalSeparator);
 
+// Number to text by a pattern of '0' digit places around an optional '.': at least as
+// many integer digits as there are '0's before the point, exactly as many decimals as
+// there are '0's after it, rounded half away from zero; the user's decimal separator
+// stands for the point, and only when decimals follow. Other characters before or
+// after the digits are copied ("0.00", "00", "0%"). A result of zero has no sign.
+AnsiString FormatFloat(const AnsiString& format, double value);
+
 // --- Files and the program's parameters ---
 
 bool FileExists(const AnsiString& fileName);  // an existing file, not a folder
@@ -82,7 +89,8 @@ public:
     double Val = 0;
 };
 
-TDateTime Now();  // local time
+TDateTime Now();   // local time
+TDateTime Date();  // today, local time, at 00:00
 // REQUIRES: a valid calendar date (year 1..9999) and time of day; EConvertError otherwise.
 TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short day);
 TDateTime EncodeTime(unsigned short hour, unsigned short minute, unsigned short second, unsigned short millisecond);
@@ -93,7 +101,8 @@ void DecodeTime(const TDateTime& t, unsigned short& hour, unsigned short& minute
 // Formats t by a pattern of tokens, letters in either case: yyyy or yy (year),
 // m or mm (month; minutes right after an hour token), d or dd (day), h or hh,
 // n or nn (minutes), s or ss, z or zzz (milliseconds); text in double or single
-// quotes and every other character are copied unchanged ("mm-dd hh:nn:ss").
+// quotes and every other character are copied unchanged ("mm-dd hh:nn:ss"), except
+// '/', which stands for the user's date separator ("yyyy/mm/dd").
 AnsiString FormatDateTime(const AnsiString& format, const TDateTime& t);
 
 // --- System messages ---
