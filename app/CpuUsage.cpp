@@ -4,19 +4,45 @@
 #include "companions/Loadmon/Loadmon.h"
 #include "vcl/Dialogs.h"
 
+#include <algorithm>
+#include <exception>
+#include <vector>
+
 int cpuCount = 0;
+
+namespace {
+LmUpdateProc lmUpdate = nullptr;
+constexpr int kUpdateRetries = 3;
+constexpr DWORD kRetryMs = 100;
+}  // namespace
 
 bool loadCpuUsageLibrary() {
     LmInitProc lmInit = nullptr;
-    bool hasUpdate = false;
     if (HMODULE module = loadProgramLibrary("Loadmon.dll")) {
         lmInit = libraryFunction<LmInitProc>(module, "lmInit");
-        hasUpdate = libraryFunction<LmUpdateProc>(module, "lmUpdate") != nullptr;
+        lmUpdate = libraryFunction<LmUpdateProc>(module, "lmUpdate");
     }
-    if (!lmInit || !hasUpdate) {
+    if (!lmInit || !lmUpdate) {
+        lmUpdate = nullptr;
         ShowMessage("Load Loadmon.dll failed !");
         return false;
     }
     lmInit(&cpuCount);
     return true;
+}
+
+const float* getCpuUsage() {
+    static std::vector<float> usages;
+    usages.assign(static_cast<size_t>(std::max(cpuCount, 0)), 0.0f);
+    if (!lmUpdate || usages.empty()) return usages.data();
+    int overall = 0;
+    try {
+        for (int call = 0; call <= kUpdateRetries; ++call) {
+            if (call > 0) Sleep(kRetryMs);
+            if (lmUpdate(usages.data(), &overall)) break;
+        }
+    } catch (const std::exception&) {
+        // A failing library ends the retries; the gauges show what was filled.
+    }
+    return usages.data();
 }

@@ -8,3 +8,9 @@ extern int cpuCount;
 // library or its exports are missing: the message "Load Loadmon.dll failed !"
 // and false; the caller ends the program.
 bool loadCpuUsageLibrary();
+
+// One load percentage per CPU (cpuCount floats, zeroed before each sample), from
+// the library's sample; an invalid sample is asked for again up to three times,
+// 100 ms apart. Zeros when no sample succeeded. The array lives for the program;
+// main thread only.
+const float* getCpuUsage();

@@ -3,6 +3,7 @@
 #include "app/RealTimeSupport.h"
 #include "app/RestartEntry.h"
 #include "app/RunState.h"
+#include "app/StressTest.h"
 #include "app/Unit1.h"
 #include "firmware/AcpiDriver.h"
 #include "screens/Translate.h"
@@ -43,5 +44,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (std::exception& e) {  // bad_alloc and the standard library's own
         Application->ShowException(Exception(e.what()));
     }
+    // The stress programs never outlive the program.
+    stopCpuStress();
+    stopMemoryTest();
     return 0;
 }

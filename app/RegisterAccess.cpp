@@ -6,6 +6,7 @@
 
 namespace {
 TyioReadMsrProc tyioReadMsr = nullptr;
+TyioWriteMsrProc tyioWriteMsr = nullptr;
 }  // namespace
 
 bool loadRegisterLibrary() {
@@ -13,8 +14,10 @@ bool loadRegisterLibrary() {
     if (!module) return false;
     auto open = libraryFunction<TyioOpenProc>(module, "TYIO_Open");
     auto read = libraryFunction<TyioReadMsrProc>(module, "TYIO_ReadMSR");
-    if (!open || !read || !libraryFunction<TyioWriteMsrProc>(module, "TYIO_WriteMSR")) return false;
+    auto write = libraryFunction<TyioWriteMsrProc>(module, "TYIO_WriteMSR");
+    if (!open || !read || !write) return false;
     tyioReadMsr = read;
+    tyioWriteMsr = write;
     open(0);
     return true;
 }
@@ -28,4 +31,12 @@ bool isTmEnabled() {
     uint32_t words[2];
     readMsr(MSR_MISC_ENABLE, words);
     return (words[0] & MISC_ENABLE_TM) != 0;
+}
+
+void setTmEnabled(bool on) {
+    uint32_t words[2];
+    readMsr(MSR_MISC_ENABLE, words);
+    if (((words[0] & MISC_ENABLE_TM) != 0) == on) return;
+    words[0] = on ? words[0] | MISC_ENABLE_TM : words[0] & ~MISC_ENABLE_TM;
+    if (tyioWriteMsr) tyioWriteMsr(MSR_MISC_ENABLE, words);
 }

@@ -14,3 +14,6 @@ void readMsr(uint32_t reg, uint32_t words[2]);
 
 // The automatic thermal control: bit 3 of register 0x1A0.
 bool isTmEnabled();
+// Sets or clears that bit; the register is written only when the bit changes,
+// and not at all without the library.
+void setTmEnabled(bool on);

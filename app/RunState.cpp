@@ -6,3 +6,8 @@ int tryRecord[3] = {-1, -1, -1};
 int currentTry = 0;
 
 bool keepAutorun = false;
+
+std::atomic<bool> autoMode{false};
+std::atomic<bool> autoVoltage{false};
+std::atomic<int> currentGap{0};
+bool continueAuto = false;

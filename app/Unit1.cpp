@@ -7,6 +7,7 @@
 #include "app/RunStateFiles.h"
 #include "app/Settings.h"
 #include "app/SnapshotFile.h"
+#include "app/UiSafe.h"
 #include "base/ProgramFiles.h"
 #include "firmware/AcpiDriver.h"
 #include "firmware/ItemCatalog.h"
@@ -54,6 +55,7 @@ TfrmPellamMain::TfrmPellamMain(TComponent* owner)
       memoLog_([this](const AnsiString& line) { Memo1->Lines()->Add(line); }, [this] { Memo1->Lines()->Clear(); }) {
     createControls();
     memoLog_.install();
+    if (!uiSafe) uiSafe = new TThreadUiSafe();  // never started, never freed
     std::fill(std::begin(tryRecord), std::end(tryRecord), -1);
     OnCreate = Bind(this, &TfrmPellamMain::FormCreate);
     OnShow = Bind(this, &TfrmPellamMain::FormShow);
@@ -133,11 +135,18 @@ void TfrmPellamMain::FormShow(TObject*) {
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// Without a run, the run marker goes; the firmware is left without a safe-boot
+// A run is stopped, else its marker goes; the firmware is left without a safe-boot
 // clock for the next boot.
 void TfrmPellamMain::FormClose(TObject*, TCloseAction&) {
-    IgnoreFile(FILE_DELETE);
+    if (autoMode || continueAuto)
+        stopNextAuto();
+    else
+        IgnoreFile(FILE_DELETE);
     saveOption(ITEM_SAFEBOOT, kSafeBootOff);
+}
+
+void TfrmPellamMain::Button6Click(TObject*) {
+    if (gui->Checked()) uiSafe->showGui(1);
 }
 
 void TfrmPellamMain::writeSavFile() {

@@ -7,12 +7,15 @@
 #pragma once
 
 #include "app/MemoMarshal.h"
+#include "app/TuningProfile.h"
+#include "app/Worker.h"
 #include "vcl/CGauges.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
+#include <memory>
 #include <vector>
 
 class TfrmPellamMain : public TForm {
@@ -104,6 +107,28 @@ public:
     void edtFsbChange(TObject* sender);
     void Button3Click(TObject* sender);
     void tmrDirectShowCounterTimer(TObject* sender);
+    void Button6Click(TObject* sender);
+
+    // The tuning run (TuningRun.cpp).
+    void Button4Click(TObject* sender);  // "AUTO" / "Stop"; sender Button5 for an aging run
+    void Button5Click(TObject* sender);  // "Aging" / "Stop"
+    void prepareAuto(bool voltage, int gap, bool disableTm, int agingTag);
+    void Button2Click(TObject* sender);  // "Test" / "Stop"
+    void startTuningStep();
+    int savingGap(int f);  // with the gaps of udSaveback, udSaveback2 and udSaveback3
+    void tmrTakeABreakTimer(TObject* sender);
+    // Ends the run: the step (and stress start) threads are stopped first, so no
+    // firmware write of theirs happens after this returned.
+    void stopNextAuto();
+    void setDramFrequency(int option);
+    // The thermal reboot sequence (uiSafe's tmReboot).
+    void thermalReboot();
+
+    // The stress test (StressRun.cpp).
+    void Button1Click(TObject* sender);           // "Burn": starts the stress start thread
+    void tmrStopCalibrateTimer(TObject* sender);  // end of the stress test
+    void tmrCalitrateProgressTimer(TObject* sender);
+    void tmrCpuUsageTimer(TObject* sender);
 
     // Replaces the snapshot file "<program>.sav" (SnapshotFile.h).
     void writeSavFile();
@@ -123,13 +148,22 @@ public:
     bool startFromLast = false;
     int lastWorkingFsb = -1;
     bool watchdogRefused = false;  // the switch "nowatchdog" was given
+    bool testing = false;          // a test (one or more tuning steps) is running
+    bool guiStarted = false;       // the first tuning step has run
+    DWORD testStart = 0;           // ms of the multimedia clock at the stress test's start
+    tuningProfile profile;         // read at each run start
 
 private:
     void createControls();
     void setTotal();
     TCGauge* gauge(int number) const;
 
+    void tuningStepThread();
+    void burnThread();
+
     MemoMarshal memoLog_;
+    std::unique_ptr<Worker> hdTuning_;  // the current tuning step
+    std::unique_ptr<Worker> hdBurn_;    // the last stress start
 };
 
 extern TfrmPellamMain* frmPellamMain;

@@ -211,6 +211,15 @@ void TfrmPellamMain::createControls() {
     edtFsb->OnChange = Bind(this, &TfrmPellamMain::edtFsbChange);
     edtRatio->OnChange = Bind(this, &TfrmPellamMain::edtFsbChange);
     Button3->OnClick = Bind(this, &TfrmPellamMain::Button3Click);
+    Button1->OnClick = Bind(this, &TfrmPellamMain::Button1Click);
+    Button2->OnClick = Bind(this, &TfrmPellamMain::Button2Click);
+    Button4->OnClick = Bind(this, &TfrmPellamMain::Button4Click);
+    Button5->OnClick = Bind(this, &TfrmPellamMain::Button5Click);
+    Button6->OnClick = Bind(this, &TfrmPellamMain::Button6Click);
+    tmrStopCalibrate->OnTimer = Bind(this, &TfrmPellamMain::tmrStopCalibrateTimer);
+    tmrCalitrateProgress->OnTimer = Bind(this, &TfrmPellamMain::tmrCalitrateProgressTimer);
+    tmrCpuUsage->OnTimer = Bind(this, &TfrmPellamMain::tmrCpuUsageTimer);
+    tmrTakeABreak->OnTimer = Bind(this, &TfrmPellamMain::tmrTakeABreakTimer);
     TNotifyEvent settingChanged = Bind(this, &TfrmPellamMain::edtTestSecChange);
     for (TEdit* e : {edtStep, edtTestSec, edtSaveback, edtSaveback2, edtSaveback3, edSafeboot, edBreak})
         e->OnChange = settingChanged;

@@ -9,6 +9,15 @@
 
 namespace {
 
+// Held across each write, so that closeWriteGate waits for a write in progress.
+std::mutex writeLock;
+thread_local std::shared_ptr<WriteGate> threadGate;
+
+// REQUIRES: writeLock held.
+bool writeRefused() {
+    return threadGate && threadGate->closed;
+}
+
 std::mutex notSaveLock;
 std::map<uint32_t, bool> notSave;  // itemNotSaveVoltageCmos, under notSaveLock
 
@@ -38,12 +47,16 @@ void walk(const TuningList& list, Handle handle) {
 }  // namespace
 
 bool saveOption(uint32_t itemId, uint32_t option) {
+    std::lock_guard<std::mutex> lock(writeLock);
+    if (writeRefused()) return false;
     addLog("### Save " + optionLine(itemId, option));
     agingLog("### Save " + optionLine(itemId, option));
     return setItem(itemId, option, SET_ITEM_STORE);
 }
 
 bool applyOption(uint32_t itemId, uint32_t option) {
+    std::lock_guard<std::mutex> lock(writeLock);
+    if (writeRefused()) return false;
     addLog("Apply " + optionLine(itemId, option));
     agingLog("### Apply " + optionLine(itemId, option));
     setItem(itemId, option, SET_ITEM_APPLY);
@@ -89,4 +102,13 @@ bool itemNotSaveVoltageCmos(uint32_t itemId) {
 
 void clearItemNotSaveVoltageCmos(uint32_t itemId) {
     setItemNotSaveVoltageCmos(itemId, false);
+}
+
+void bindWriteGate(std::shared_ptr<WriteGate> gate) {
+    threadGate = std::move(gate);
+}
+
+void closeWriteGate(WriteGate& gate) {
+    std::lock_guard<std::mutex> lock(writeLock);
+    gate.closed = true;
 }

@@ -14,6 +14,7 @@
 #include "firmware/AcpiDriver.h"
 
 #include <cstdint>
+#include <memory>
 
 struct TuningPair {
     uint32_t itemId;
@@ -30,9 +31,11 @@ struct TuningList {
 static_assert(sizeof(TuningList) == kTuningListBytes, "a tuning list fills the getTuningTable buffer");
 
 // Logs "### Save ...", then "SITM" mode 1. True when the firmware call went through.
+// False, with nothing logged or sent, for a thread whose write gate is closed.
 bool saveOption(uint32_t itemId, uint32_t option);
 // Logs "Apply ..." (memo) and "### Apply ..." (program log), then "SITM" mode 2,
-// whose result is not looked at. Always true.
+// whose result is not looked at. True, but false (nothing logged or sent) for a
+// thread whose write gate is closed.
 bool applyOption(uint32_t itemId, uint32_t option);
 
 // Stores the list's pairs for the next boot, in list order. useCurrent: each item
@@ -49,3 +52,19 @@ void DoTuning(const TuningList& list, bool useCurrent);
 bool itemNotSaveVoltageCmos(uint32_t itemId);
 // Makes the item eligible for SaveTuning again.
 void clearItemNotSaveVoltageCmos(uint32_t itemId);
+
+// The writes of a worker thread that is stopped from outside:
+//
+//   auto gate = std::make_shared<WriteGate>();
+//   bindWriteGate(gate);      // on the worker: its writes go through the gate
+//   ...
+//   closeWriteGate(*gate);    // on the stopping thread
+//
+// Once closeWriteGate has returned, no saveOption or applyOption (and so no
+// SaveTuning or DoTuning write) of a thread bound to that gate is in progress or
+// will happen. Threads without a gate always write.
+struct WriteGate {
+    bool closed = false;  // under the write lock
+};
+void bindWriteGate(std::shared_ptr<WriteGate> gate);
+void closeWriteGate(WriteGate& gate);

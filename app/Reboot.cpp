@@ -1,0 +1,34 @@
+#include "app/Reboot.h"
+
+#include "vcl/Handle.h"
+
+RebootRequest rebootRequest = ExitWindowsEx;
+
+namespace {
+
+bool adjustPrivilege(const char* name, DWORD attributes) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+    vcl::unique_handle owner(token);
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = attributes;
+    if (!LookupPrivilegeValueA(nullptr, name, &privileges.Privileges[0].Luid)) return false;
+    AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    return GetLastError() == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+bool enablePrivilege(const char* name) {
+    return adjustPrivilege(name, SE_PRIVILEGE_ENABLED);
+}
+
+bool disablePrivilege(const char* name) {
+    return adjustPrivilege(name, 0);
+}
+
+void rebootSystem() {
+    if (enablePrivilege(SE_SHUTDOWN_NAME)) rebootRequest(EWX_REBOOT | EWX_FORCE, 0);
+    disablePrivilege(SE_SHUTDOWN_NAME);
+}

@@ -1,0 +1,441 @@
+// The tuning run on the simulated board: the control window created in the test
+// process (gui unchecked, test time 5 s, break 0), the stress programs replaced by a
+// double that records its command line.
+#include "app/RunState.h"
+#include "app/Settings.h"
+#include "app/StressTest.h"
+#include "app/TuningRun.h"
+#include "app/Unit1.h"
+#include "base/MemoLog.h"
+#include "base/ProgramFiles.h"
+#include "firmware/ItemCatalog.h"
+#include "support/BoardFixture.h"
+#include "support/GuiTest.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using testsupport::local;
+using Lines = std::vector<std::string>;
+
+constexpr uint32_t ITEM_PLL_VOLTAGE = 0x03820033;  // a board item the program does not name
+
+// ---- Rules of a step ----
+
+// The memo lines written while it lives.
+class MemoCatcher {
+public:
+    MemoCatcher() : previous_(setMemoSink({[this](const AnsiString& l) { lines.push_back(l.str()); }, {}})) {}
+    ~MemoCatcher() { setMemoSink(previous_); }
+    Lines lines;
+
+private:
+    MemoSink previous_;
+};
+
+struct GapCase {
+    int f;
+    int saveback[3];
+    int gap;
+    const char* line;
+};
+
+// Base 100 MHz: option f runs at 100 + f MHz.
+TEST(SavingGap, BandsAndTheirFloors) {
+    const GapCase cases[] = {
+        {60, {3, 9, 12}, 3, "saving gap is 3..."},   // 160 MHz, the top of the first band
+        {61, {3, 9, 12}, 4, "saving gap is 5..."},   // floor 57: 61 - 9 = 52 is below, so 61 - 57
+        {65, {3, 9, 12}, 8, "saving gap is 5..."},   // 165 MHz: 56 < 57, the gap becomes 8
+        {75, {3, 9, 12}, 9, "saving gap is 5..."},   // 66 is above the floor
+        {80, {3, 9, 12}, 9, "saving gap is 5..."},   // 180 MHz
+        {81, {3, 9, 12}, 10, "saving gap is 7..."},  // floor 71: 81 - 12 = 69 is below
+        {95, {3, 9, 12}, 12, "saving gap is 7..."},  // 83 is above the floor 71
+        {-5, {1, 1, 1}, 1, "saving gap is 3..."},
+    };
+    for (const GapCase& c : cases) {
+        SCOPED_TRACE(c.f);
+        MemoCatcher memo;
+        EXPECT_EQ(savingGap(c.f, 100, c.saveback), c.gap);
+        EXPECT_EQ(memo.lines, Lines({c.line}));
+    }
+}
+
+struct TryCase {
+    int records[3];
+    int current;
+    int cur;
+    int expectedRecords[3];
+    int expectedCurrent;
+    const char* line;
+};
+
+TEST(TrySlot, TakesTheFirstSlotTheClockHasRisenThreeAbove) {
+    const TryCase cases[] = {
+        {{64, 62, -1}, 2, 66, {64, 66, -1}, 1, "@@@@@ Current >= 3MHz: 2"},
+        {{64, 62, -1}, 2, 64, {64, 62, 64}, 2, "@@@@@ Save currentTry: 3"},
+        {{-1, -1, -1}, 0, 40, {40, -1, -1}, 0, "@@@@@ Save currentTry: 1"},
+        {{50, 60, 70}, 2, 53, {53, -1, -1}, 0, "@@@@@ Current >= 3MHz: 1"},  // later slots freed
+        {{50, 60, 70}, 1, 52, {50, 52, 70}, 1, "@@@@@ Save currentTry: 2"},  // 50 lies only 2 below
+    };
+    for (const TryCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::copy(std::begin(c.records), std::end(c.records), tryRecord);
+        currentTry = c.current;
+        MemoCatcher memo;
+        takeTrySlot(c.cur);
+        EXPECT_EQ(std::vector<int>(tryRecord, tryRecord + 3),
+                  std::vector<int>(c.expectedRecords, c.expectedRecords + 3));
+        EXPECT_EQ(currentTry, c.expectedCurrent);
+        EXPECT_EQ(memo.lines, Lines({c.line}));
+    }
+    std::fill(std::begin(tryRecord), std::end(tryRecord), -1);
+    currentTry = 0;
+}
+
+// ---- Command lines of the stress programs ----
+
+TEST(StressCommandLines, CpuStressGetsTheProcessorCountOrOne) {
+    EXPECT_EQ(cpuStressCommandLine("C:\\p\\", 8).str(), "C:\\p\\Heatrun.exe 8");
+    EXPECT_EQ(cpuStressCommandLine("C:\\p\\", 1).str(), "C:\\p\\Heatrun.exe 1");
+    EXPECT_EQ(cpuStressCommandLine("C:\\p\\", 0).str(), "C:\\p\\Heatrun.exe 1");
+}
+
+TEST(StressCommandLines, OneMemoryTestPerStartedGiBTheLastWithItsBytesAndTheWindow) {
+    const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(65566));
+    const struct {
+        int64_t available;
+        Lines lines;
+    } cases[] = {
+        {3758096384,  // 3.5 GiB
+         {"C:\\p\\Memprobe.exe ", "C:\\p\\Memprobe.exe ", "C:\\p\\Memprobe.exe ",
+          "C:\\p\\Memprobe.exe -s536870912 -h65566"}},
+        {2147483648, {"C:\\p\\Memprobe.exe ", "C:\\p\\Memprobe.exe -s1073741824 -h65566"}},
+        {1073741824, {"C:\\p\\Memprobe.exe -s1073741824 -h65566"}},
+        {1, {"C:\\p\\Memprobe.exe -s1 -h65566"}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        Lines lines;
+        for (const AnsiString& l : memoryTestCommandLines("C:\\p\\", c.available, window)) lines.push_back(l.str());
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+// ---- The run ----
+
+BOOL WINAPI oneAndAHalfGiB(LPMEMORYSTATUSEX status) {
+    status->ullTotalPhys = 4 * static_cast<DWORDLONG>(kGiB);
+    status->ullAvailPhys = 3 * static_cast<DWORDLONG>(kGiB) / 2;
+    return TRUE;
+}
+
+class TuningRun : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Windows always has the crash-dump key, which the test start writes; a new
+        // Wine prefix does not.
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\CrashControl", 0, nullptr, 0,
+                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+        board_ = std::make_unique<testsupport::BoardFixture>();
+        ASSERT_TRUE(board_->openDevice());
+    }
+    static void TearDownTestSuite() { board_.reset(); }
+
+    void SetUp() override {
+        board_->reset();
+        board_->setOptions({{ITEM_BCLK, 40}, {ITEM_CPU_RATIO, 13}});
+        for (const char* ext : kFiles) DeleteFileA(programFileName(ext).c_str());
+        SetEnvironmentVariableA("PELLAM_CHILD_RECORDS", records_.path().c_str());
+        memoryStatusQuery = oneAndAHalfGiB;
+    }
+    void TearDown() override {
+        form_.reset();
+        frmPellamMain = nullptr;
+        memoryStatusQuery = GlobalMemoryStatusEx;
+        for (const char* ext : kFiles) DeleteFileA(programFileName(ext).c_str());
+    }
+
+    // The control window with the test's settings: no watchdog, test time 5 s,
+    // break 0, the given step and first saving gap, safe-boot margin 4.
+    TfrmPellamMain& create(int step, bool voltage) {
+        auto* f = new TfrmPellamMain(Application);
+        form_.reset(f);
+        f->params = {AnsiString(testsupport::binDir().c_str()) + "app_run_tests.exe", "nowatchdog"};
+        frmPellamMain = f;
+        f->AfterConstruction();
+        f->udStep->SetPosition(step);
+        f->udTestSec->SetPosition(5);
+        f->udBreak->SetPosition(0);
+        f->udSaveback->SetPosition(1);
+        f->udSafeboot->SetPosition(4);
+        f->gui->SetChecked(false);
+        f->voltage->SetChecked(voltage);
+        return *f;
+    }
+
+    static simboard::ItemValues values(uint32_t id) { return board_->load().values(id); }
+    static bool applied(uint32_t id, uint32_t option, DWORD timeoutMs) {
+        return guitest::pumpUntil([&] { return values(id).applied == option; }, timeoutMs);
+    }
+
+    // The program log's lines without their times.
+    static Lines logLines() {
+        Lines lines;
+        const std::string text = testsupport::readFile(programFileName(".aging.log").str());
+        size_t start = 0;
+        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(text.substr(start + 17, end - start - 17));
+        return lines;
+    }
+
+    // The files of the stress program doubles: one per started program, named after
+    // its process id, holding its command line.
+    std::vector<std::string> recordFiles() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA(records_.file("*.txt").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) return names;
+        do names.push_back(found.cFileName);
+        while (FindNextFileA(find, &found));
+        FindClose(find);
+        return names;
+    }
+
+    bool childrenRecorded(size_t count) const {
+        return guitest::pumpUntil([&] { return recordFiles().size() >= count; }, 10000);
+    }
+
+    // The recorded command lines, sorted, and whether every program has ended.
+    std::vector<std::string> childCommandLines(bool* allEnded) const {
+        std::vector<std::string> lines;
+        *allEnded = true;
+        for (const std::string& name : recordFiles()) {
+            lines.push_back(testsupport::readFile(records_.file(name)));
+            if (HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, std::stoul(name))) {
+                if (WaitForSingleObject(p, 2000) != WAIT_OBJECT_0) *allEnded = false;
+                CloseHandle(p);
+            }
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
+    static constexpr const char* kFiles[] = {".aging.log", ".ini", ".try0", ".try1",
+                                             ".try2",      ".igr", ".tm",   ".restore"};
+    inline static std::unique_ptr<testsupport::BoardFixture> board_;
+    testsupport::TempDir records_;
+    std::unique_ptr<TfrmPellamMain> form_;
+};
+
+std::string saveLine(const std::string& item, const std::string& text) {
+    return "### Save " + item + ", value: " + text;
+}
+std::string applyLine(const std::string& item, const std::string& text) {
+    return "### Apply " + item + ", value: " + text;
+}
+std::string notAppliedLine(const std::string& item, const std::string& text) {
+    return "### DoTuning - " + item + ", value: " + text + " - opt <= current, not apply..";
+}
+std::string notSavedLine(const std::string& item, const std::string& text) {
+    return "$$$ SaveTuning - " + item + ", value: " + text + " - itemNotSaveVoltageCmos[idx], not save..";
+}
+
+const std::string kBclk = "BCLK Frequency(0x03010011)";
+const std::string kVcore = "CPU Voltage(0x03020012)";
+const std::string kVtt = "QPI/VTT Voltage(0x03020015)";
+const std::string kIoh = "IOH Voltage(0x03020016)";
+const std::string kDram = "DRAM Voltage(0x03020032)";
+const std::string kPll = "CPU PLL Voltage(0x03820033)";
+
+// The start of every fresh run with the test's settings.
+Lines runStart() {
+    return {"start do pellam.....", "setAutorun - register vista schedule task",
+            saveLine("DRAM Frequency(0x03080031)", "1333(2h)"), "setDramFrequency - opt: 2",
+            saveLine("Safe Boot BCLK Margin(0x03010017)", local("4.00") + "(4h)")};
+}
+// The end of a run that "AUTO" stops.
+const Lines kRunStop = {saveLine("Safe Boot BCLK Margin(0x03010017)", "255(ffh)"),
+                        "setAutorun - delete vista schedule task", "TmFile FILE_DELETE by stopNextAuto"};
+
+// Clock 140 MHz x 20, steps of 2 MHz, saving gap 1: the first step stores no safe
+// clock (139 MHz is below the start), the next ones store 141 and 143 MHz with their
+// tuning lists; each step applies the list of its next clock.
+TEST_F(TuningRun, AutoWithVoltageTuningStoresTheSafeClocksAndTheirListsAndAppliesEachStepsList) {
+    TfrmPellamMain& f = create(2, true);
+    f.Button4->Click();
+    EXPECT_EQ(f.Button4->Caption().str(), "Stop");
+    ASSERT_TRUE(applied(ITEM_BCLK, 46, 40000)) << "three steps";
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !f.Button1->Enabled() && f.tmrStopCalibrate->Enabled(); }, 5000));
+    ASSERT_TRUE(childrenRecorded(9));
+    f.Button4->Click();
+    EXPECT_EQ(f.Button4->Caption().str(), "Auto");
+    EXPECT_FALSE(autoMode);
+
+    Lines expected = runStart();
+    const Lines steps = {// Step 1: 140 -> 142 MHz, the list of 2840 MHz applied.
+                         applyLine(kVcore, local("1.175") + "(4bh)"), applyLine(kVtt, local("1.170") + "(7h)"),
+                         applyLine(kIoh, local("1.120") + "(1h)"), applyLine(kDram, local("1.510") + "(1h)"),
+                         notAppliedLine(kPll, "Auto(0h)"), applyLine(kBclk, local("142.00") + "(2ah)"),
+                         // Step 2: safe clock 141 MHz and the list of 2820 MHz stored; 2880 MHz applied.
+                         saveLine(kBclk, local("141.00") + "(29h)"), saveLine(kVcore, local("1.170") + "(4ah)"),
+                         saveLine(kVtt, local("1.170") + "(7h)"), saveLine(kIoh, local("1.120") + "(1h)"),
+                         saveLine(kDram, local("1.510") + "(1h)"), saveLine(kPll, "Auto(0h)"),
+                         applyLine(kVcore, local("1.180") + "(4ch)"), applyLine(kVtt, local("1.180") + "(8h)"),
+                         notAppliedLine(kIoh, local("1.120") + "(1h)"), notAppliedLine(kDram, local("1.510") + "(1h)"),
+                         notAppliedLine(kPll, "Auto(0h)"), applyLine(kBclk, local("144.00") + "(2ch)"),
+                         // Step 3: 143 MHz and the list of 2860 MHz, where not stored since the last
+                         // raise; 2920 MHz applied.
+                         saveLine(kBclk, local("143.00") + "(2bh)"), saveLine(kVcore, local("1.175") + "(4bh)"),
+                         saveLine(kVtt, local("1.170") + "(7h)"), notSavedLine(kIoh, local("1.120") + "(1h)"),
+                         notSavedLine(kDram, local("1.510") + "(1h)"), notSavedLine(kPll, "Auto(0h)"),
+                         applyLine(kVcore, local("1.185") + "(4dh)"), notAppliedLine(kVtt, local("1.180") + "(8h)"),
+                         notAppliedLine(kIoh, local("1.120") + "(1h)"), applyLine(kDram, local("1.520") + "(2h)"),
+                         notAppliedLine(kPll, "Auto(0h)"), applyLine(kBclk, local("146.00") + "(2eh)")};
+    expected.insert(expected.end(), steps.begin(), steps.end());
+    expected.insert(expected.end(), kRunStop.begin(), kRunStop.end());
+    EXPECT_EQ(logLines(), expected);
+
+    EXPECT_EQ(values(ITEM_BCLK).stored, 43u);
+    EXPECT_EQ(values(ITEM_VCORE).stored, 75u);
+    EXPECT_EQ(values(ITEM_VOLTAGE_4).stored, 7u);
+    EXPECT_EQ(values(ITEM_VOLTAGE_3).stored, 1u);
+    EXPECT_EQ(values(ITEM_VOLTAGE_2).stored, 1u);
+    EXPECT_EQ(values(ITEM_VCORE).applied, 77u);
+    EXPECT_EQ(values(ITEM_VOLTAGE_2).applied, 2u);
+    EXPECT_EQ(values(ITEM_SAFEBOOT).stored, 255u);
+    // Every step starts from slot 0: it holds the clock of the last step.
+    EXPECT_EQ(testsupport::readFile(programFileName(".try0").str()).size(), 44u);
+    EXPECT_EQ(GetFileAttributesA(programFileName(".try1").c_str()), INVALID_FILE_ATTRIBUTES);
+    // The test stop recorded the clock of the test it ended.
+    EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 46);
+    EXPECT_EQ(GetFileAttributesA(programFileName(".igr").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Three stress tests: one CPU stress program and two memory tests (1.5 GiB) each.
+    const std::string folder = programFolder().str();
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const std::string heatrun = folder + "Heatrun.exe " + std::to_string(system.dwNumberOfProcessors);
+    const std::string whole = folder + "Memprobe.exe ";
+    const std::string half =
+        folder + "Memprobe.exe -s536870912 -h" + std::to_string(reinterpret_cast<uintptr_t>(f.Handle()));
+    bool allEnded = false;
+    const auto children = childCommandLines(&allEnded);
+    Lines expectedChildren = {heatrun, heatrun, heatrun, whole, whole, whole, half, half, half};
+    std::sort(expectedChildren.begin(), expectedChildren.end());
+    EXPECT_EQ(children, expectedChildren);
+    EXPECT_TRUE(allEnded);
+}
+
+// A negative step lowers the clock; without voltage tuning the current voltages are
+// stored once at the start and nothing is applied but the clock. No safe clock lies
+// at or above the start clock, so none is stored.
+TEST_F(TuningRun, AutoWithoutVoltageTuningAndANegativeStep) {
+    TfrmPellamMain& f = create(-2, false);
+    f.Button4->Click();
+    ASSERT_TRUE(applied(ITEM_BCLK, 36, 25000)) << "two steps";
+    f.Button4->Click();
+
+    Lines expected = runStart();
+    const Lines rest = {saveLine(kVcore, local("1.150") + "(46h)"),
+                        saveLine(kVtt, local("1.150") + "(5h)"),
+                        saveLine(kIoh, local("1.100") + "(0h)"),
+                        saveLine(kDram, local("1.500") + "(0h)"),
+                        saveLine(kPll, "Auto(0h)"),
+                        "prepareAuto - getCurrentOption(0x03020012): 70 == item.dwDefaultValue: 70, set +1",
+                        saveLine(kVcore, local("1.155") + "(47h)"),
+                        applyLine(kBclk, local("138.00") + "(26h)"),
+                        applyLine(kBclk, local("136.00") + "(24h)")};
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    expected.insert(expected.end(), kRunStop.begin(), kRunStop.end());
+    EXPECT_EQ(logLines(), expected);
+    EXPECT_EQ(values(ITEM_BCLK).stored, 33u) << "the board's own";
+    EXPECT_EQ(values(ITEM_VCORE).stored, 71u);
+    EXPECT_EQ(values(ITEM_VCORE).applied, 70u);
+}
+
+// The step waits for a watchdog kick that never comes: "Stop" ends it there, and
+// its clock never reaches the firmware.
+TEST_F(TuningRun, StopDuringAStepLeavesNoWriteOfItAfterTheStop) {
+    TfrmPellamMain& f = create(2, true);
+    f.cbWatchdog->SetChecked(true);
+    f.Button4->Click();
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] {
+            const Lines memo = [&] {
+                Lines l;
+                for (int i = 0; i < f.Memo1->Lines()->Count(); ++i) l.push_back(f.Memo1->Lines()->Strings(i).str());
+                return l;
+            }();
+            return std::find(memo.begin(), memo.end(), "Set tuning data....2840 MHz") != memo.end();
+        },
+        10000));
+    guitest::pumpUntil([] { return false; }, 500);
+    f.Button4->Click();
+    const simboard::Board atStop = board_->load();
+    guitest::pumpUntil([] { return false; }, 2000);
+    const simboard::Board later = board_->load();
+    for (const simboard::ItemDef& d : simboard::boardItems()) {
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(later.values(d.id).applied, atStop.values(d.id).applied);
+        EXPECT_EQ(later.values(d.id).stored, atStop.values(d.id).stored);
+    }
+    EXPECT_EQ(later.values(ITEM_BCLK).applied, 40u);
+    EXPECT_EQ(later.values(ITEM_SAFEBOOT).stored, 255u);
+    const Lines log = logLines();
+    EXPECT_EQ(std::count(log.begin(), log.end(), applyLine(kBclk, local("142.00") + "(2ah)")), 0);
+    EXPECT_EQ(Lines(log.end() - 3, log.end()), kRunStop);
+    EXPECT_FALSE(f.tmrTakeABreak->Enabled());
+}
+
+TEST_F(TuningRun, AutoDuringAResumeCountdownCancelsItAndStartsNothing) {
+    TfrmPellamMain& f = create(2, true);
+    f.tmrStartAuto->SetEnabled(true);
+    f.tmrStartCountDown->SetEnabled(true);
+    f.Button4->SetEnabled(false);
+    f.Button4->Click();
+    EXPECT_FALSE(f.tmrStartAuto->Enabled());
+    EXPECT_FALSE(f.tmrStartCountDown->Enabled());
+    EXPECT_TRUE(f.Button4->Enabled());
+    EXPECT_EQ(f.Button4->Caption().str(), "AUTO");
+    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(autoMode);
+    guitest::pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(GetFileAttributesA(programFileName(".aging.log").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(values(ITEM_BCLK).applied, 40u);
+}
+
+// A manual test (no AUTO): stopping it during its stress test ends the test at once,
+// starts no break and ends the stress programs.
+TEST_F(TuningRun, StopDuringATestEndsItWithoutABreak) {
+    TfrmPellamMain& f = create(2, true);
+    f.Button2->Click();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return f.tmrStopCalibrate->Enabled(); }, 5000));
+    ASSERT_TRUE(childrenRecorded(3));
+    f.Button2->Click();
+    EXPECT_FALSE(f.testing);
+    EXPECT_EQ(f.Button2->Caption().str(), "Test");
+    EXPECT_FALSE(f.tmrStopCalibrate->Enabled());
+    EXPECT_FALSE(f.tmrTakeABreak->Enabled());
+    EXPECT_TRUE(f.Button1->Enabled());
+    EXPECT_EQ(f.ProgressBar1->Position(), 5);
+    EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 42);
+    guitest::pumpUntil([] { return false; }, 1500);
+    EXPECT_FALSE(f.tmrTakeABreak->Enabled());
+    EXPECT_EQ(values(ITEM_BCLK).stored, 33u) << "no safe clock without AUTO";
+    bool allEnded = false;
+    EXPECT_EQ(childCommandLines(&allEnded).size(), 3u);
+    EXPECT_TRUE(allEnded);
+}
+
+}  // namespace
