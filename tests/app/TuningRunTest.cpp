@@ -1,7 +1,11 @@
 // The tuning run on the simulated board: the control window created in the test
 // process (gui unchecked, test time 5 s, break 0), the stress programs replaced by a
 // double that records its command line.
+#include "RecordingScreens.h"
+#include "app/Reboot.h"
+#include "app/RestartEntry.h"
 #include "app/RunState.h"
+#include "app/RunStateFiles.h"
 #include "app/Settings.h"
 #include "app/StressTest.h"
 #include "app/TuningRun.h"
@@ -9,6 +13,7 @@
 #include "base/MemoLog.h"
 #include "base/ProgramFiles.h"
 #include "firmware/ItemCatalog.h"
+#include "sim/TaskList.h"
 #include "support/BoardFixture.h"
 #include "support/GuiTest.h"
 #include "support/TestSupport.h"
@@ -436,6 +441,64 @@ TEST_F(TuningRun, StopDuringATestEndsItWithoutABreak) {
     bool allEnded = false;
     EXPECT_EQ(childCommandLines(&allEnded).size(), 3u);
     EXPECT_TRUE(allEnded);
+}
+
+// The Stop button of the progress screens: its window closes and the run stops.
+TEST_F(TuningRun, StopFromTheProgressScreensStopsTheRun) {
+    RecordingScreens screens;
+    progressScreens = &screens;
+    TfrmPellamMain& f = create(2, true);
+    f.Button4->Click();
+    ASSERT_TRUE(f.testing);
+    uiSafe->stopFromGui();
+    progressScreens = nullptr;
+    EXPECT_EQ(screens.calls, std::vector<std::string>({"closeStop"}));
+    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(autoMode);
+    EXPECT_EQ(f.Button4->Caption().str(), "Auto");
+    const Lines log = logLines();
+    EXPECT_EQ(Lines(log.end() - 3, log.end()), kRunStop);
+}
+
+UINT rebootFlags = 0;
+BOOL WINAPI recordReboot(UINT flags, DWORD) {
+    rebootFlags = flags;
+    return TRUE;
+}
+
+// The thermal reboot: the run stops, the restart entry comes back without " -aging"
+// and stays with the thermal marker, the machine is asked to reboot, and the window
+// closes.
+TEST_F(TuningRun, ThermalRebootStopsTheRunKeepsTheRestartEntryAndReboots) {
+    rebootRequest = recordReboot;
+    rebootFlags = 0;
+    TfrmPellamMain& f = create(2, true);
+    f.Show();
+    f.Button5->Click();  // an aging run
+    ASSERT_TRUE(f.testing);
+    uiSafe->tmReboot();
+    rebootRequest = ExitWindowsEx;
+    EXPECT_EQ(rebootFlags, static_cast<UINT>(EWX_REBOOT | EWX_FORCE));
+    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(autoMode);
+    EXPECT_TRUE(keepAutorun);
+    const Lines log = logLines();
+    EXPECT_EQ(TmFile(FILE_CHECK), 1);
+    EXPECT_FALSE(f.Visible()) << "closed";
+    const std::vector<simboard::Task> tasks = simboard::loadTasks(board_->path());
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].name, "TARKA ORVANE");
+    EXPECT_EQ(tasks[0].program, programFileName(".exe").str());
+    EXPECT_EQ(tasks[0].arguments, " -contauto");
+    const Lines tail = {saveLine("Safe Boot BCLK Margin(0x03010017)", "255(ffh)"),
+                        "setAutorun - delete vista schedule task",
+                        "TmFile FILE_DELETE by stopNextAuto",
+                        "setAutorun - register vista schedule task",
+                        "TmFile - FILE_CREATE",
+                        saveLine("Safe Boot BCLK Margin(0x03010017)", "255(ffh)")};
+    EXPECT_EQ(Lines(log.end() - 6, log.end()), tail);
+    keepAutorun = false;
+    setAutorun(false, 0);
 }
 
 }  // namespace
