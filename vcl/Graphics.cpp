@@ -1,5 +1,6 @@
 #include "vcl/Graphics.h"
 
+#include <algorithm>
 #include <cstring>
 
 COLORREF ColorToRGB(TColor color) {
@@ -298,8 +299,8 @@ void TBitmap::Rebuild(int width, int height, TPixelFormat format) {
     }
     dib_ = std::move(dib);
     bits_ = bits;
-    width_ = dib_ ? width : 0;
-    height_ = dib_ ? height : 0;
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
     format_ = format;
 }
 

@@ -204,7 +204,8 @@ enum TPixelFormat { pf8bit, pf24bit, pf32bit };
 enum TTransparentMode { tmAuto, tmFixed };
 
 // A device-independent bitmap (a DIB section, rows bottom-up in memory as Windows keeps
-// them). New pixels are 0. An empty bitmap (width or height 0) has no handle.
+// them). New pixels are 0. An empty bitmap (width or height 0) has no handle but keeps
+// the other side's value, so that SetWidth and SetHeight can come one after the other.
 // OnChange fires after a change of size, format or pixels through the canvas, and
 // after Assign; not after writes through ScanLine.
 class TBitmap : public TPersistent {

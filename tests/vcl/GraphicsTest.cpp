@@ -41,9 +41,12 @@ TEST(BitmapTest, NewPixelsAreZeroAndAnEmptyBitmapHasNoHandle) {
     make32(bmp, 3, 2);
     EXPECT_NE(bmp.Handle(), nullptr);
     EXPECT_EQ(pixel32(bmp, 2, 1), (Bgra{0, 0, 0, 0}));
-    bmp.SetSize(0, 2);
+    bmp.SetWidth(0);
     EXPECT_TRUE(bmp.Empty());
     EXPECT_EQ(bmp.Handle(), nullptr);
+    EXPECT_EQ(bmp.Height(), 2);
+    bmp.SetWidth(4);  // the height was kept
+    EXPECT_EQ(pixel32(bmp, 3, 1), (Bgra{0, 0, 0, 0}));
 }
 
 TEST(BitmapTest, ScanLineRowZeroIsTheTopRowAsTheDcSeesIt) {
