@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -254,6 +255,34 @@ TEST_F(SaveApplyOnBoard, ListWithoutEndPairStopsAtTheEndOfTheBuffer) {
     const std::string skipped = "$$$ SaveTuning - " + ioh2 + " - itemNotSaveVoltageCmos[idx], not save..";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), skipped), static_cast<long>(kPairs - 1));
     EXPECT_EQ(values(ITEM_VOLTAGE_3).stored, 2u);
+}
+
+// A thread's writes through a closed gate are refused before anything is logged or
+// sent; other threads keep writing.
+TEST_F(SaveApplyOnBoard, ClosedWriteGateRefusesTheBoundThreadsWrites) {
+    auto gate = std::make_shared<WriteGate>();
+    bool saved = false;
+    bool applied = true;
+    std::thread worker([&] {
+        bindWriteGate(gate);
+        saved = saveOption(ITEM_BCLK, 0x21);
+        closeWriteGate(*gate);
+        applied = applyOption(ITEM_BCLK, 0x22);
+        SaveTuning(makeList({{ITEM_VCORE, 80}}), false, false);
+        DoTuning(makeList({{ITEM_VCORE, 90}}), false);
+    });
+    worker.join();
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(applied);
+    const std::string save = local("### Save BCLK Frequency(0x03010011), value: 133.00(21h)");
+    EXPECT_EQ(logLines(), Lines({save}));
+    EXPECT_EQ(values(ITEM_BCLK).stored, 0x21u);
+    EXPECT_EQ(values(ITEM_BCLK).applied, 33u);
+    EXPECT_EQ(values(ITEM_VCORE).stored, 70u);
+    EXPECT_EQ(values(ITEM_VCORE).applied, 70u);
+
+    EXPECT_TRUE(applyOption(ITEM_BCLK, 0x22)) << "an unbound thread";
+    EXPECT_EQ(values(ITEM_BCLK).applied, 0x22u);
 }
 
 }  // namespace
