@@ -388,6 +388,11 @@ TEST_F(TuningRun, StopDuringAStepLeavesNoWriteOfItAfterTheStop) {
     guitest::pumpUntil([] { return false; }, 500);
     f.Button4->Click();
     const simboard::Board atStop = board_->load();
+    // The kick comes after all: a step still waiting would now apply its clock.
+    HANDLE kick = OpenEventA(EVENT_MODIFY_STATE, FALSE, "ORVANE_WATCH_DOG");
+    ASSERT_NE(kick, nullptr);
+    SetEvent(kick);
+    CloseHandle(kick);
     guitest::pumpUntil([] { return false; }, 2000);
     const simboard::Board later = board_->load();
     for (const simboard::ItemDef& d : simboard::boardItems()) {
