@@ -1,0 +1,218 @@
+// Memprobe.cpp - Memprobe.exe: writes and verifies patterns in its share of memory.
+//
+//   Memprobe.exe [-s BYTES] [-h WINDOW] [-inject] [-bench AT S FILE]
+//
+// The share is 1 GiB, or BYTES (at least a page); never more than the environment
+// variable PELLAM_MEMPROBE_MAX (bytes) when that is set. When the system does not commit
+// all of it, the program tests as much as it gets (Region.h), and when it gets
+// nothing it tries again every second. Each pass writes and then verifies three
+// patterns in turn (Patterns.h): every word its own address (inverted in odd
+// passes), walking bits, and pseudo-random words from the pass's seed. A word read
+// back wrong is recorded as a line in Memprobe.log beside the program ("2024-05-01
+// 09:41:02 process 1234: word at 0x... wrong, pattern address, wrote 0x...,
+// read 0x..."), at most kLinesPerPattern for a pattern in one pass, and the work
+// goes on. The program has no window, prints nothing, keeps its priority and runs
+// until it is terminated.
+//
+//   -h WINDOW      the caller's window handle in decimal: accepted, and not used.
+//   -inject        for tests: flips bit 0 of the middle word after the first pass
+//                  has written the address pattern, so that its check records it once.
+//   -bench AT S FILE  for benchmarks: touches its memory, starts testing when the
+//                  performance counter reads AT seconds (so that several instances
+//                  start together), ends after the pass in which S seconds have
+//                  gone, and writes "<bytes written and verified> <seconds on a
+//                  processor> <start> <end>" to FILE, start and end in seconds of
+//                  the performance counter.
+#include "companions/Memprobe/Patterns.h"
+#include "companions/Memprobe/Region.h"
+
+#include <emmintrin.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace memprobe;
+
+constexpr uint64_t kDefaultShare = uint64_t{1} << 30;
+constexpr uint64_t kSmallestShare = 4096;  // a page: memory comes in pages
+constexpr int kLinesPerPattern = 8;
+
+struct Options {
+    uint64_t share = kDefaultShare;
+    bool inject = false;
+    double benchStart = 0;
+    unsigned long benchSeconds = 0;
+    const char* benchFile = nullptr;
+};
+
+// A decimal number without sign; false for anything else.
+bool parseNumber(const char* text, unsigned long long& value) {
+    if (!text || *text < '0' || *text > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoull(text, &end, 10);
+    return *end == '\0' && errno == 0;
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    unsigned long long number = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc) {
+            if (parseNumber(argv[++i], number) && number > 0) options.share = number;
+        } else if (std::strcmp(argv[i], "-h") == 0 && i + 1 < argc) {
+            ++i;
+        } else if (std::strcmp(argv[i], "-inject") == 0) {
+            options.inject = true;
+        } else if (std::strcmp(argv[i], "-bench") == 0 && i + 3 < argc && parseNumber(argv[i + 2], number)) {
+            options.benchStart = std::atof(argv[i + 1]);
+            options.benchSeconds = static_cast<unsigned long>(number);
+            options.benchFile = argv[i + 3];
+            i += 3;
+        }
+    }
+    char cap[32];
+    const DWORD length = GetEnvironmentVariableA("PELLAM_MEMPROBE_MAX", cap, sizeof cap);
+    if (length > 0 && length < sizeof cap && parseNumber(cap, number) && number > 0)
+        options.share = std::min<uint64_t>(options.share, number);
+    options.share = std::max(options.share, kSmallestShare);
+    return options;
+}
+
+// The program's path with "log" in place of its extension "exe".
+std::wstring logPath() {
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return path.substr(0, path.rfind(L'.') + 1) + L"log";
+}
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using unique_file = std::unique_ptr<void, HandleCloser>;
+
+// Appends "<local time> process <id>: word at ... wrong, ..." to the log, in one
+// write so that the lines of several instances do not mix.
+void record(const std::wstring& log, const uint64_t* word, const char* pattern, uint64_t wrote, uint64_t read) {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    char line[192];
+    const int length = std::snprintf(line, sizeof line,
+                                     "%04u-%02u-%02u %02u:%02u:%02u process %lu: word at 0x%016llX wrong, pattern %s, "
+                                     "wrote 0x%016llX, read 0x%016llX\r\n",
+                                     t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, GetCurrentProcessId(),
+                                     static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(word)), pattern,
+                                     static_cast<unsigned long long>(wrote), static_cast<unsigned long long>(read));
+    HANDLE opened = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return;
+    unique_file file(opened);
+    DWORD written = 0;
+    WriteFile(file.get(), line, static_cast<DWORD>(length), &written, nullptr);
+}
+
+// Writes `pattern` into words[0 .. count-1], then reads every word back and
+// records the wrong ones. The reads are compared a chunk at a time; only a chunk
+// with a difference is looked at word by word.
+// REQUIRES: `words` aligned to 16 bytes, `count` a multiple of kLineWords.
+template <class Pattern>
+void testPattern(const std::wstring& log, uint64_t* words, size_t count, Pattern pattern, bool inject) {
+    Pattern writer = pattern;
+    for (size_t i = 0; i < count; i += kLineWords) {
+        const Line line = writer.next();
+#pragma GCC unroll 4
+        for (size_t k = 0; k < kLineWords / 2; ++k)
+            _mm_store_si128(reinterpret_cast<__m128i*>(words + i + 2 * k), line.part[k]);
+    }
+    if (inject) words[count / 2] ^= 1;
+    __asm__ __volatile__("" ::: "memory");  // the reads below go to memory
+
+    constexpr size_t kChunk = 4096;
+    int lines = 0;
+    for (size_t start = 0; start < count; start += kChunk) {
+        const size_t end = std::min(count, start + kChunk);
+        Pattern again = pattern;
+        __m128i differ = _mm_setzero_si128();
+        for (size_t i = start; i < end; i += kLineWords) {
+            const Line line = pattern.next();
+#pragma GCC unroll 4
+            for (size_t k = 0; k < kLineWords / 2; ++k) {
+                const __m128i read = _mm_load_si128(reinterpret_cast<const __m128i*>(words + i + 2 * k));
+                differ = _mm_or_si128(differ, _mm_xor_si128(read, line.part[k]));
+            }
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF) continue;
+        for (size_t i = start; i < end && lines < kLinesPerPattern; i += kLineWords) {
+            alignas(16) uint64_t expected[kLineWords];
+            const Line line = again.next();
+            for (size_t k = 0; k < kLineWords / 2; ++k)
+                _mm_store_si128(reinterpret_cast<__m128i*>(expected + 2 * k), line.part[k]);
+            for (size_t k = 0; k < kLineWords && lines < kLinesPerPattern; ++k) {
+                const uint64_t read = words[i + k];
+                if (read == expected[k]) continue;
+                record(log, &words[i + k], Pattern::kName, expected[k], read);
+                ++lines;
+            }
+        }
+    }
+}
+
+// The performance counter in seconds.
+double now() {
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The time this thread has run on a processor, in seconds.
+double threadCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    unsigned long long ticks = 0;
+    for (const FILETIME& t : {kernel, user}) ticks += (uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime;
+    return static_cast<double>(ticks) / 1e7;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+    const std::wstring log = logPath();
+    const size_t share = static_cast<size_t>(std::min<uint64_t>(options.share, std::numeric_limits<size_t>::max()));
+    Region region;
+    while (!(region = Region::upTo(share))) Sleep(1000);
+
+    uint64_t* words = region.words();
+    const size_t count = region.size() / sizeof(uint64_t) / kLineWords * kLineWords;
+    if (options.benchFile) {
+        // Timed are the passes over memory already in place: some systems take far
+        // longer over the first touch of each page than over the test.
+        std::memset(words, 0, region.size());
+        while (now() < options.benchStart) Sleep(1);
+    }
+    const double start = now(), cpuStart = threadCpuSeconds();
+    unsigned long long tested = 0;
+    for (uint64_t pass = 0;; ++pass) {
+        const uint64_t invert = (pass & 1) ? ~uint64_t{0} : 0;
+        testPattern(log, words, count, AddressPattern(words, invert), options.inject && pass == 0);
+        testPattern(log, words, count, WalkingBits(pass), false);
+        testPattern(log, words, count, RandomPattern(pass), false);
+        tested += 3ull * count * sizeof(uint64_t);
+        if (options.benchFile && now() - start >= options.benchSeconds) break;
+    }
+
+    FILE* out = std::fopen(options.benchFile, "w");
+    if (!out) return 1;
+    std::fprintf(out, "%llu %.3f %.6f %.6f\n", tested, threadCpuSeconds() - cpuStart, start, now());
+    return std::fclose(out) == 0 ? 0 : 1;
+}
