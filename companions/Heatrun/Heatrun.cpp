@@ -2,10 +2,10 @@
 //
 //   Heatrun.exe N [-inject T] [-bench S FILE]
 //
-// N worker threads (the number of processors when N is missing or not a positive
-// number) run blocks of vector multiply-adds in the widest instruction set of the
-// processor, with integer work beside them, and check each block's results against
-// the values known at compile time (Work.h). A wrong result is what an unstable
+// N worker threads (the number of processors when N is missing or not a number
+// from 1 to 4096) run blocks of vector multiply-adds in the widest instruction set
+// of the processor, with integer work beside them, and check each block's results
+// against the values known at compile time (Work.h). A wrong result is what an unstable
 // processor produces: it is recorded as a line in Heatrun.log beside the program
 // ("2024-05-01 09:41:02 thread 3: wrong floating-point result") and the work goes
 // on. The program has no window, prints nothing, keeps its priority and runs until
@@ -15,7 +15,8 @@
 //                  last place off and one integer chain with a bit flipped, so that
 //                  both checks record it once.
 //   -bench S FILE  for benchmarks: ends after S seconds and writes
-//                  "<instruction set> <floating-point operations> <seconds>" to FILE.
+//                  "<instruction set> <floating-point operations> <seconds>" to
+//                  FILE, the seconds that the worker threads ran on a processor.
 #include "companions/Heatrun/Isa.h"
 #include "companions/Heatrun/Work.h"
 
@@ -111,8 +112,23 @@ struct Shared {
     std::atomic<bool> stop{false};
 };
 
-// Runs blocks until told to stop (never, outside a benchmark); counts them in `blocks`.
-void runBlocks(Shared& shared, int thread, bool inject, unsigned long long& blocks) {
+// What one worker did: its blocks, and the time it ran on a processor (once it stopped).
+struct Tally {
+    unsigned long long blocks = 0;
+    double cpuSeconds = 0;
+};
+
+// The time this thread has run on a processor, in seconds.
+double threadCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    unsigned long long ticks = 0;
+    for (const FILETIME& t : {kernel, user}) ticks += (uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime;
+    return static_cast<double>(ticks) / 1e7;
+}
+
+// Runs blocks until told to stop (never, outside a benchmark).
+void runBlocks(Shared& shared, int thread, bool inject, Tally& tally) {
     BlockSetup faulty = kWork;
     faulty.starts[0][0] += 0x1p-52;  // one unit in the last place of a number in [1.5, 2)
     faulty.seeds[0] ^= 1;
@@ -123,15 +139,9 @@ void runBlocks(Shared& shared, int thread, bool inject, unsigned long long& bloc
         if (result.integers[0] != kIntegerExpected[0] || result.integers[1] != kIntegerExpected[1])
             record(shared.log, thread, "wrong integer result");
         input = &kWork;
-        ++blocks;
+        ++tally.blocks;
     }
-}
-
-double secondsSince(const LARGE_INTEGER& start) {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    tally.cpuSeconds = threadCpuSeconds();
 }
 
 }  // namespace
@@ -139,14 +149,11 @@ double secondsSince(const LARGE_INTEGER& start) {
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
     Shared shared{widestKernel(), logPath()};
-    LARGE_INTEGER start;
-    QueryPerformanceCounter(&start);
-
-    std::vector<unsigned long long> blocks(static_cast<size_t>(options.threads));
+    std::vector<Tally> tallies(static_cast<size_t>(options.threads));
     std::vector<std::thread> workers;
     for (int i = 0; i < options.threads; ++i) {
         try {
-            workers.emplace_back(runBlocks, std::ref(shared), i, i == options.injectThread, std::ref(blocks[i]));
+            workers.emplace_back(runBlocks, std::ref(shared), i, i == options.injectThread, std::ref(tallies[i]));
         } catch (const std::system_error&) {
             record(shared.log, i, "cannot start the thread");
             break;
@@ -160,12 +167,15 @@ int main(int argc, char** argv) {
     shared.stop = true;
     for (auto& worker : workers) worker.join();
 
-    unsigned long long total = 0;
-    for (unsigned long long b : blocks) total += b;
+    Tally total;
+    for (const Tally& tally : tallies) {
+        total.blocks += tally.blocks;
+        total.cpuSeconds += tally.cpuSeconds;
+    }
     const double flopsPerBlock = static_cast<double>(kRounds) * 2 * kChains * shared.kernel.lanes * 2;
     FILE* out = std::fopen(options.benchFile, "w");
     if (!out) return 1;
-    std::fprintf(out, "%s %.0f %.3f\n", shared.kernel.name, static_cast<double>(total) * flopsPerBlock,
-                 secondsSince(start));
+    std::fprintf(out, "%s %.0f %.3f\n", shared.kernel.name, static_cast<double>(total.blocks) * flopsPerBlock,
+                 total.cpuSeconds);
     return std::fclose(out) == 0 ? 0 : 1;
 }
