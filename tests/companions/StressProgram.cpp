@@ -1,0 +1,83 @@
+#include "StressProgram.h"
+
+#include <psapi.h>
+#include <tlhelp32.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// This process's environment with NAME set to `value`, as CreateProcess takes it.
+std::string environmentWith(const std::string& name, const std::string& value) {
+    std::string block;
+    const std::string prefix = name + "=";
+    LPCH strings = GetEnvironmentStringsA();
+    for (const char* entry = strings; *entry; entry += std::strlen(entry) + 1)
+        if (_strnicmp(entry, prefix.c_str(), prefix.size()) != 0) block.append(entry).push_back('\0');
+    FreeEnvironmentStringsA(strings);
+    block.append(prefix + value).push_back('\0');
+    block.push_back('\0');
+    return block;
+}
+
+}  // namespace
+
+StressProgram::StressProgram(const std::string& exe, const std::string& arguments, unsigned long long memprobeMax)
+    : exe_(folder_.file(exe)) {
+    if (!CopyFileA((testsupport::binDir() + exe).c_str(), exe_.c_str(), TRUE))
+        throw std::runtime_error("cannot copy " + exe + " (error " + std::to_string(GetLastError()) + ")");
+    std::string environment = environmentWith("PELLAM_MEMPROBE_MAX", std::to_string(memprobeMax));
+    std::string commandLine = "\"" + exe_ + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, environment.data(),
+                        folder_.path().c_str(), &startup, &info))
+        throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
+    vcl::unique_handle thread(info.hThread);
+    process_.reset(info.hProcess);
+    id_ = info.dwProcessId;
+}
+
+StressProgram::~StressProgram() {
+    terminate();
+}
+
+bool StressProgram::running() const {
+    return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+// The sum over its threads (the snapshot's invalid value is that of a file): Wine's times of another process do not
+// grow with the work of its threads, the threads' own times do.
+double StressProgram::cpuSeconds() const {
+    vcl::unique_hfile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    unsigned long long ticks = 0;
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
+        if (entry.th32OwnerProcessID != id_) continue;
+        vcl::unique_handle thread(OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID));
+        FILETIME created, exited, kernel, user;
+        if (!thread || !GetThreadTimes(thread.get(), &created, &exited, &kernel, &user)) continue;
+        for (const FILETIME& t : {kernel, user})
+            ticks += (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    }
+    return static_cast<double>(ticks) / 1e7;
+}
+
+size_t StressProgram::workingSet() const {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(process_.get(), &counters, sizeof counters) ? counters.WorkingSetSize : 0;
+}
+
+std::string StressProgram::log() const {
+    return testsupport::readFile(exe_.substr(0, exe_.rfind('.')) + ".log");
+}
+
+bool StressProgram::terminate() {
+    if (!running()) return false;
+    TerminateProcess(process_.get(), 0);
+    return WaitForSingleObject(process_.get(), 5000) == WAIT_OBJECT_0;
+}
