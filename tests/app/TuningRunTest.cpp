@@ -148,14 +148,19 @@ protected:
         // Windows always has the crash-dump key, which the test start writes; a new
         // Wine prefix does not.
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\CrashControl", 0, nullptr, 0,
-                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        DWORD disposition = 0;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kCrashControl, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  &disposition),
                   ERROR_SUCCESS);
         RegCloseKey(key);
+        createdCrashKey_ = disposition == REG_CREATED_NEW_KEY;
         board_ = std::make_unique<testsupport::BoardFixture>();
         ASSERT_TRUE(board_->openDevice());
     }
-    static void TearDownTestSuite() { board_.reset(); }
+    static void TearDownTestSuite() {
+        board_.reset();
+        if (createdCrashKey_) RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCrashControl);
+    }
 
     void SetUp() override {
         board_->reset();
@@ -238,6 +243,8 @@ protected:
 
     static constexpr const char* kFiles[] = {".aging.log", ".ini", ".try0", ".try1",
                                              ".try2",      ".igr", ".tm",   ".restore"};
+    static constexpr char kCrashControl[] = "SYSTEM\\CurrentControlSet\\Control\\CrashControl";
+    inline static bool createdCrashKey_ = false;
     inline static std::unique_ptr<testsupport::BoardFixture> board_;
     testsupport::TempDir records_;
     std::unique_ptr<TfrmPellamMain> form_;
