@@ -82,6 +82,37 @@ TEST(BitmapTest, CanvasDrawingLandsInTheScanLines) {
     EXPECT_EQ(static_cast<BYTE*>(bmp.ScanLine(3))[3 * 1 + 2], 0x00);
 }
 
+TEST(BitmapTest, ShapesUseThePenForTheEdgeAndTheBrushInside) {
+    TBitmap bmp;
+    bmp.SetSize(10, 10);
+    TCanvas* canvas = bmp.Canvas();
+    canvas->Pen()->SetColor(clRed);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->Rectangle(0, 0, 5, 5);
+    EXPECT_EQ(canvas->Pixel(0, 0), clRed);
+    EXPECT_EQ(canvas->Pixel(4, 4), clRed);
+    EXPECT_EQ(canvas->Pixel(2, 2), clBlue);
+    EXPECT_EQ(canvas->Pixel(5, 5), clBlack);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(5, 5, 10, 10);
+    EXPECT_EQ(canvas->Pixel(5, 5), clRed);
+    EXPECT_EQ(canvas->Pixel(7, 7), clBlack) << "a clear brush filled the inside";
+    canvas->FillRect(Rect(6, 6, 9, 9));
+    EXPECT_EQ(canvas->Pixel(7, 7), clBlack);
+    const TPoint triangle[] = {{5, 0}, {9, 0}, {9, 4}};
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clLime);
+    canvas->Polygon(triangle, 3);
+    EXPECT_EQ(canvas->Pixel(8, 1), clLime);
+    EXPECT_EQ(canvas->Pixel(6, 3), clBlack);
+
+    TBitmap copy;
+    copy.SetSize(4, 4);
+    copy.Canvas()->CopyRect(Rect(0, 0, 2, 2), canvas, Rect(1, 1, 3, 3));
+    EXPECT_EQ(copy.Canvas()->Pixel(1, 1), clBlue);
+    EXPECT_EQ(copy.Canvas()->Pixel(2, 2), clBlack);
+}
+
 TEST(BitmapTest, AssignedBitmapsChangeIndependently) {
     TBitmap a, b;
     make32(a, 3, 2);
