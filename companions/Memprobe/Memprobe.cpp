@@ -1,6 +1,6 @@
 // Memprobe.cpp - Memprobe.exe: writes and verifies patterns in its share of memory.
 //
-//   Memprobe.exe [-s BYTES] [-h WINDOW] [-inject] [-bench AT S FILE]
+//   Memprobe.exe [-s BYTES | -sBYTES] [-h WINDOW | -hWINDOW] [-inject] [-bench AT S FILE]
 //
 // The share is 1 GiB, or BYTES (at least a page); never more than the environment
 // variable PELLAM_MEMPROBE_MAX (bytes) when that is set. When the system does not commit
@@ -67,10 +67,12 @@ Options parseOptions(int argc, char** argv) {
     Options options;
     unsigned long long number = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc) {
-            if (parseNumber(argv[++i], number) && number > 0) options.share = number;
-        } else if (std::strcmp(argv[i], "-h") == 0 && i + 1 < argc) {
-            ++i;
+        // "-s BYTES" or "-sBYTES" (the program writes the number right after the switch).
+        if (std::strncmp(argv[i], "-s", 2) == 0 && (argv[i][2] != '\0' || i + 1 < argc)) {
+            const char* value = argv[i][2] != '\0' ? argv[i] + 2 : argv[++i];
+            if (parseNumber(value, number) && number > 0) options.share = number;
+        } else if (std::strncmp(argv[i], "-h", 2) == 0) {
+            if (argv[i][2] == '\0' && i + 1 < argc) ++i;
         } else if (std::strcmp(argv[i], "-inject") == 0) {
             options.inject = true;
         } else if (std::strcmp(argv[i], "-bench") == 0 && i + 3 < argc && parseNumber(argv[i + 2], number)) {

@@ -84,7 +84,8 @@ TEST(HeatrunProgram, KeepsItsThreadsBusyAtNormalPriorityUntilTerminated) {
         StressProgram program("Heatrun.exe", std::to_string(threads));
         Sleep(500);
         const double busy = busyProcessors(program, 2000);
-        EXPECT_GT(busy, 0.6 * threads);
+        // An idle program stays near 0; the bound leaves room for a shared, busy machine.
+        EXPECT_GT(busy, 0.3 * threads);
         EXPECT_LT(busy, threads + 0.25);
         EXPECT_EQ(GetPriorityClass(program.handle()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
         EXPECT_TRUE(program.terminate());

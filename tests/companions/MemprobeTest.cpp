@@ -46,6 +46,7 @@ TEST(MemprobeProgram, TestsItsShareCappedByTheEnvironmentUntilTerminated) {
         {"", 32 * kMiB, 32 * kMiB},                       // 1 GiB, capped
         {"-s 16777216 -h 1234", 64 * kMiB, 16 * kMiB},    // the given share, under the cap
         {"-s 104857600 -h 65538", 24 * kMiB, 24 * kMiB},  // the given share, capped
+        {"-s20971520 -h4242", 64 * kMiB, 20 * kMiB},      // as the program writes them
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
