@@ -436,9 +436,17 @@ TEST_F(ControlWindow, LinesFromOtherThreadsReachTheMemoInOrder) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(f->Memo1->Lines()->Strings(i), AnsiString("line " + std::to_string(i)));
 }
 
+// Counts the clicks of a button instead of running its handler.
+struct ClickCounter : TObject {
+    void Clicked(TObject*) { ++clicks; }
+    int clicks = 0;
+};
+
 TEST_F(ControlWindow, StartFromLastAsksFirst) {
     writeLastWorkingFsb(ini.c_str(), 33);
     TfrmPellamMain* f = create();
+    ClickCounter testButton;  // "Test" would start the stress programs
+    f->Button2->OnClick = Bind(&testButton, &ClickCounter::Clicked);
     const std::string question = "Test will start from " + testsupport::local("133.00") + " MHz.\nOK??";
     {
         DialogWatcher boxes("pellamProto V4.02", IDNO);
@@ -447,6 +455,7 @@ TEST_F(ControlWindow, StartFromLastAsksFirst) {
     }
     EXPECT_FALSE(f->startFromLast);
     EXPECT_TRUE(f->Button3->Enabled());
+    EXPECT_EQ(testButton.clicks, 0);
     {
         DialogWatcher boxes("pellamProto V4.02", IDYES);
         f->Button3Click(f->Button3);
@@ -454,6 +463,7 @@ TEST_F(ControlWindow, StartFromLastAsksFirst) {
     }
     EXPECT_TRUE(f->startFromLast);
     EXPECT_FALSE(f->Button3->Enabled());
+    EXPECT_EQ(testButton.clicks, 1) << "the test starts from the last clock";
 }
 
 TEST_F(ControlWindow, ShowStepMakesTheWindowTopmostWithoutATaskbarButton) {
