@@ -78,6 +78,18 @@ double busyProcessors(const StressProgram& program, DWORD milliseconds) {
     return (program.cpuSeconds() - before) / (static_cast<double>(GetTickCount64() - start) / 1000);
 }
 
+// The threads that ran on a processor for more than a quarter of the time.
+int busyThreads(const StressProgram& program, DWORD milliseconds) {
+    const auto before = program.threadCpuSeconds();
+    Sleep(milliseconds);
+    int busy = 0;
+    for (const auto& [thread, seconds] : program.threadCpuSeconds()) {
+        const auto earlier = before.find(thread);
+        if (seconds - (earlier == before.end() ? 0 : earlier->second) > milliseconds / 4000.0) ++busy;
+    }
+    return busy;
+}
+
 TEST(HeatrunProgram, KeepsItsThreadsBusyAtNormalPriorityUntilTerminated) {
     for (int threads : {1, 2}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
@@ -87,6 +99,7 @@ TEST(HeatrunProgram, KeepsItsThreadsBusyAtNormalPriorityUntilTerminated) {
         // An idle program stays near 0; the bound leaves room for a shared, busy machine.
         EXPECT_GT(busy, 0.3 * threads);
         EXPECT_LT(busy, threads + 0.25);
+        EXPECT_EQ(busyThreads(program, 1000), threads) << "each worker has a processor much of the time";
         EXPECT_EQ(GetPriorityClass(program.handle()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
         EXPECT_TRUE(program.terminate());
         EXPECT_EQ(program.log(), "") << "no wrong result without a fault";

@@ -48,22 +48,31 @@ bool StressProgram::running() const {
     return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
 }
 
-// The sum over its threads (the snapshot's invalid value is that of a file): Wine's times of another process do not
-// grow with the work of its threads, the threads' own times do.
-double StressProgram::cpuSeconds() const {
+// Each thread's own times: Wine's times of another process do not grow with the
+// work of its threads, the threads' times do. (The snapshot's invalid value is
+// that of a file.)
+std::map<DWORD, double> StressProgram::threadCpuSeconds() const {
+    std::map<DWORD, double> seconds;
     vcl::unique_hfile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    unsigned long long ticks = 0;
     for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
         if (entry.th32OwnerProcessID != id_) continue;
         vcl::unique_handle thread(OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID));
         FILETIME created, exited, kernel, user;
         if (!thread || !GetThreadTimes(thread.get(), &created, &exited, &kernel, &user)) continue;
+        unsigned long long ticks = 0;
         for (const FILETIME& t : {kernel, user})
             ticks += (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+        seconds[entry.th32ThreadID] = static_cast<double>(ticks) / 1e7;
     }
-    return static_cast<double>(ticks) / 1e7;
+    return seconds;
+}
+
+double StressProgram::cpuSeconds() const {
+    double total = 0;
+    for (const auto& [thread, seconds] : threadCpuSeconds()) total += seconds;
+    return total;
 }
 
 size_t StressProgram::workingSet() const {

@@ -11,6 +11,7 @@
 
 #include <vcl/Handle.h>
 
+#include <map>
 #include <string>
 
 class StressProgram {
@@ -26,9 +27,10 @@ public:
     HANDLE handle() const { return process_.get(); }
     DWORD id() const { return id_; }
     bool running() const;
-    double cpuSeconds() const;  // user and kernel time of all its threads
-    size_t workingSet() const;  // bytes
-    std::string log() const;    // its log file beside the copy; empty when there is none
+    std::map<DWORD, double> threadCpuSeconds() const;  // user and kernel time of each thread, by id
+    double cpuSeconds() const;                         // ... of all its threads together
+    size_t workingSet() const;                         // bytes
+    std::string log() const;                           // its log file beside the copy; empty when there is none
 
     // Terminates it; true when it was running until then and has ended within 5 s.
     bool terminate();
