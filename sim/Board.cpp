@@ -3,6 +3,8 @@
 
 #include "firmware/ItemCatalog.h"
 
+#include <algorithm>
+
 namespace simboard {
 namespace {
 
@@ -11,6 +13,20 @@ namespace {
 // enhanced SpeedStep and xTPR on.
 constexpr uint64_t kThermStatusAtBoot = 0x88370000;
 constexpr uint64_t kMiscEnableAtBoot = 0x00850089;
+constexpr uint64_t kNever = UINT64_MAX;
+
+}  // namespace
+
+const char* haltName(Halt halt) {
+    switch (halt) {
+        case Halt::Hang:
+            return "hang";
+        case Halt::Watchdog:
+            return "watchdog";
+        default:
+            return "none";
+    }
+}
 
 uint64_t unixTimeMs() {
     FILETIME ft;
@@ -18,8 +34,6 @@ uint64_t unixTimeMs() {
     uint64_t ticks = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
     return (ticks - 116444736000000000ull) / 10000;
 }
-
-}  // namespace
 
 Board Board::reference() {
     Board board;
@@ -38,7 +52,9 @@ bool Board::setOption(uint32_t id, uint32_t option, uint32_t mode) {
         return true;
     }
     v.applied = option;
-    if (id == ITEM_WATCHDOG && option != 0) watchdogKickMs = unixTimeMs();
+    const uint64_t now = unixTimeMs();
+    if (id == ITEM_WATCHDOG && option != 0) watchdogKickMs = now;
+    noteStability(now);
     return true;
 }
 
@@ -46,12 +62,47 @@ void Board::boot() {
     for (auto& [id, v] : items_) v.applied = id == ITEM_WATCHDOG ? 0 : v.stored;
     thermStatus_ = kThermStatusAtBoot;
     miscEnable_ = kMiscEnableAtBoot;
+    halted = Halt::None;
+    unstableSinceMs = 0;
+    noteStability(unixTimeMs());
 }
 
 void Board::bootAfterHang() {
     if (model.hangDropsStored)
         for (auto& [id, v] : items_) v.stored = findItem(id)->defaultOption;
     boot();
+}
+
+int Board::stableBclk() const {
+    const int vcoreRise =
+        static_cast<int>(items_.at(ITEM_VCORE).applied) - static_cast<int>(findItem(ITEM_VCORE)->defaultOption);
+    return model.stableBclk + model.voltHeadroom * std::max(vcoreRise, 0);
+}
+
+bool Board::watchdogArmed() const {
+    return items_.at(ITEM_WATCHDOG).applied != 0;
+}
+
+Halt Board::halt(uint64_t nowMs) const {
+    if (halted != Halt::None) return halted;
+    const uint64_t hangAt =
+        unstableSinceMs ? unstableSinceMs + static_cast<uint64_t>(model.hangSeconds) * 1000 : kNever;
+    const uint64_t expiryAt = watchdogArmed() ? watchdogKickMs + kWatchdogTimeoutMs : kNever;
+    if (std::min(hangAt, expiryAt) > nowMs) return Halt::None;
+    return hangAt <= expiryAt ? Halt::Hang : Halt::Watchdog;
+}
+
+bool Board::check(uint64_t nowMs) {
+    const Halt before = halted;
+    halted = halt(nowMs);
+    return halted != before;
+}
+
+void Board::noteStability(uint64_t nowMs) {
+    if (static_cast<int>(items_.at(ITEM_BCLK).applied) <= stableBclk())
+        unstableSinceMs = 0;
+    else if (unstableSinceMs == 0)
+        unstableSinceMs = nowMs;
 }
 
 uint64_t Board::readRegister(uint32_t reg) const {

@@ -1,10 +1,14 @@
 // BoardIni.cpp - the board file's text: INI sections a person can read and edit.
 //
 //   [board]       requests
-//   [model]       stable_bclk, thermal_trip_bclk, hang_drops_stored
+//   [model]       stable_bclk, thermal_trip_bclk, hang_drops_stored, hang_seconds, volt_headroom
 //   [watchdog]    kicked_ms
+//   [machine]     unstable_ms, halted
 //   [msr]         0x19C, 0x1A0
 //   [item 0x...]  applied, stored (one section per item)
+//
+// Keys added later (hang_seconds, volt_headroom and the [machine] section) may be
+// missing: an older board file reads with their defaults.
 #include "sim/SimBoard.h"
 
 #include <cinttypes>
@@ -72,6 +76,12 @@ public:
         return static_cast<int>(number(value, 0x7FFFFFFF));
     }
 
+    Halt halt(const std::string& value) {
+        for (Halt h : {Halt::None, Halt::Hang, Halt::Watchdog})
+            if (value == haltName(h)) return h;
+        fail("'" + value + "' is not none, hang or watchdog");
+    }
+
     [[noreturn]] void fail(const std::string& what) const {
         throw BoardError("line " + std::to_string(lineNo_) + ": " + what);
     }
@@ -97,10 +107,19 @@ std::string Board::toIni() const {
         << "; ITEM_BCLK option from which the thermal threshold trips (-1: never)\n"
         << "thermal_trip_bclk = " << model.thermalTripBclk << "\n"
         << "; 1: a hang makes the firmware drop its stored settings\n"
-        << "hang_drops_stored = " << (model.hangDropsStored ? 1 : 0) << "\n\n"
+        << "hang_drops_stored = " << (model.hangDropsStored ? 1 : 0) << "\n"
+        << "; seconds the machine runs above its stable clock before it hangs\n"
+        << "hang_seconds = " << model.hangSeconds << "\n"
+        << "; ITEM_BCLK options added to stable_bclk per ITEM_VCORE option above its default\n"
+        << "volt_headroom = " << model.voltHeadroom << "\n\n"
         << "[watchdog]\n"
-        << "; last kick, ms since 1970-01-01 UTC (0: never)\n"
+        << "; armed while ITEM_WATCHDOG's applied value is not 0; last kick, ms since 1970-01-01 UTC (0: never)\n"
         << "kicked_ms = " << watchdogKickMs << "\n\n"
+        << "[machine]\n"
+        << "; ms since 1970-01-01 UTC the applied clock is above the stable one (0: stable)\n"
+        << "unstable_ms = " << unstableSinceMs << "\n"
+        << "; none, hang or watchdog: why the machine stopped\n"
+        << "halted = " << haltName(halted) << "\n\n"
         << "[msr]\n"
         << "0x19C = " << hex64(thermStatus_) << "\n"
         << "0x1A0 = " << hex64(miscEnable_) << "\n";
@@ -136,8 +155,16 @@ Board Board::fromIni(const std::string& text) {
             board.model.thermalTripBclk = parser.signedNumber(value);
         } else if (section == "model" && key == "hang_drops_stored") {
             board.model.hangDropsStored = parser.number(value, 1) != 0;
+        } else if (section == "model" && key == "hang_seconds") {
+            board.model.hangSeconds = static_cast<int>(parser.number(value, kMaxHangSeconds));
+        } else if (section == "model" && key == "volt_headroom") {
+            board.model.voltHeadroom = static_cast<int>(parser.number(value, kMaxVoltHeadroom));
         } else if (section == "watchdog" && key == "kicked_ms") {
             board.watchdogKickMs = parser.number(value, UINT64_MAX);
+        } else if (section == "machine" && key == "unstable_ms") {
+            board.unstableSinceMs = parser.number(value, UINT64_MAX);
+        } else if (section == "machine" && key == "halted") {
+            board.halted = parser.halt(value);
         } else if (section == "msr" && (key == "0x19C" || key == "0x1A0")) {
             board.writeRegister(key == "0x19C" ? MSR_THERM_STATUS : MSR_MISC_ENABLE, parser.number(value, UINT64_MAX));
         } else if (d && (key == "applied" || key == "stored")) {

@@ -66,10 +66,28 @@ std::vector<uint32_t> tuningList(uint32_t mhz);
 
 // What the simulated machine does at a clock (options of ITEM_BCLK).
 struct Model {
-    int stableBclk = 47;           // highest option the machine runs stable at
+    int stableBclk = 47;           // highest option the machine runs stable at (core voltage at its default)
     int thermalTripBclk = -1;      // from this option on the thermal threshold trips; -1 never
     bool hangDropsStored = false;  // a hang makes the firmware drop its stored settings
+    int hangSeconds = 3;           // how long the machine runs above its stable clock before it hangs
+    int voltHeadroom = 0;          // options of the stable clock won per ITEM_VCORE option above its default
 };
+
+// The largest values the board file and simboard accept.
+constexpr uint64_t kMaxHangSeconds = 86400;
+constexpr uint64_t kMaxVoltHeadroom = 149;  // ITEM_BCLK has 150 options
+
+// Why the machine stopped: it hung at an unstable clock, or the watchdog expired.
+enum class Halt { None, Hang, Watchdog };
+
+// "none", "hang", "watchdog".
+const char* haltName(Halt halt);
+
+// Milliseconds since 1970-01-01 UTC, the board's clock.
+uint64_t unixTimeMs();
+
+// The watchdog resets the machine when no kick came for this long after the last.
+constexpr uint64_t kWatchdogTimeoutMs = 8000;
 
 struct ItemValues {
     uint32_t applied = 0;
@@ -85,14 +103,30 @@ public:
     const ItemValues& values(uint32_t id) const { return items_.at(id); }
 
     // "SITM": false (and nothing changed) for an unknown item, a bad mode or an option
-    // out of range. Applying a non-zero watchdog value records the kick time.
+    // out of range. Applying a non-zero watchdog value arms the watchdog and records
+    // the kick time, 0 disarms it. An applied clock above stableBclk() starts the time
+    // to a hang (unstableSinceMs), unless it runs already; a stable one ends it.
     bool setOption(uint32_t id, uint32_t option, uint32_t mode);
 
-    // Power on: every stored value becomes the applied one; the watchdog starts disarmed.
+    // Power on: every stored value becomes the applied one; the watchdog starts
+    // disarmed and the halt is cleared. Booting above the stable clock hangs too.
     void boot();
     // Power on after a hang or a watchdog reset: when the model says so, the stored
     // values fall back to the defaults first.
     void bootAfterHang();
+
+    // The highest ITEM_BCLK option stable at the applied core voltage: the model's
+    // stable clock plus voltHeadroom per ITEM_VCORE option above its default.
+    int stableBclk() const;
+    // An applied non-zero ITEM_WATCHDOG value.
+    bool watchdogArmed() const;
+    // Whether and why the machine has stopped at `nowMs`: the recorded halt, else a
+    // hang hangSeconds after unstableSinceMs, else a watchdog expiry
+    // kWatchdogTimeoutMs after the last kick while armed; the earlier one when both.
+    Halt halt(uint64_t nowMs) const;
+    // Records halt(nowMs) in `halted`; true when that changed the board. A halted
+    // board answers no device request.
+    bool check(uint64_t nowMs);
 
     // The registers held by the board: MSR_THERM_STATUS and MSR_MISC_ENABLE.
     static bool hasRegister(uint32_t reg) { return reg == MSR_THERM_STATUS || reg == MSR_MISC_ENABLE; }
@@ -102,14 +136,19 @@ public:
     void writeRegister(uint32_t reg, uint64_t value);
 
     Model model;
-    uint64_t requests = 0;        // device requests answered (refused ones too), all processes
-    uint64_t watchdogKickMs = 0;  // ms since 1970 (UTC) of the last watchdog kick; 0 never
+    uint64_t requests = 0;         // device requests answered (refused ones too), all processes
+    uint64_t watchdogKickMs = 0;   // ms since 1970 (UTC) of the last watchdog kick; 0 never
+    uint64_t unstableSinceMs = 0;  // ms since 1970 (UTC) the applied clock went unstable; 0 stable
+    Halt halted = Halt::None;      // the halt recorded by check(); cleared at power-on
 
     // The board file's text, and back; fromIni throws BoardError on anything malformed.
     std::string toIni() const;
     static Board fromIni(const std::string& text);
 
 private:
+    // Starts or ends the time to a hang after the applied clock or voltage changed.
+    void noteStability(uint64_t nowMs);
+
     std::map<uint32_t, ItemValues> items_;
     uint64_t thermStatus_ = 0;
     uint64_t miscEnable_ = 0;
@@ -138,13 +177,16 @@ void updateBoard(const std::string& path, const std::function<bool(Board&)>& cha
 
 // Answers one device request on `board` as the driver would: 0 on success with the
 // reply in `out` and its size in *returned, else the Win32 error code (nothing written).
+// Through the device seam, a halted machine's board answers ERROR_NOT_READY instead
+// and records the halt (Board::check), nothing else.
 DWORD answerRequest(Board& board, DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned);
 
 // Requests that deviceio::deviceControl answered in this process (refused ones too).
 uint64_t requestCount();
 
 // Registers of the board at boardPath(), for the simulated register-access library.
-// False when the register is not held or the board cannot be read or written.
+// False when the register is not held, the machine has halted, or the board cannot
+// be read or written.
 bool readMsr(uint32_t reg, uint64_t* value);
 bool writeMsr(uint32_t reg, uint64_t value);
 

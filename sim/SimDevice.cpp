@@ -1,5 +1,6 @@
 // SimDevice.cpp - the device-I/O seam over the simulated board: every request reads
-// the board file, is answered and writes the board back, counted.
+// the board file, is answered and writes the board back, counted. A halted machine
+// answers no request and no register access.
 #include "firmware/DeviceIo.h"
 #include "sim/SimBoard.h"
 
@@ -27,6 +28,19 @@ void onBoard(const std::function<bool(Board&)>& change) {
     updateBoard(boardPath(), change, true);
 }
 
+// Runs `answer` on the machine's board, which is written back when it returns true.
+// A halted machine answers nothing: the halt is recorded, nothing else changes, and
+// the result is false.
+bool onRunningBoard(const std::function<bool(Board&)>& answer) {
+    bool running = false;
+    onBoard([&](Board& board) {
+        const bool changed = board.check(unixTimeMs());
+        running = board.halted == Halt::None;
+        return running ? answer(board) : changed;
+    });
+    return running;
+}
+
 }  // namespace
 
 uint64_t requestCount() {
@@ -36,11 +50,10 @@ uint64_t requestCount() {
 bool readMsr(uint32_t reg, uint64_t* value) {
     if (!value || !Board::hasRegister(reg)) return false;
     try {
-        onBoard([&](Board& board) {
+        return onRunningBoard([&](Board& board) {
             *value = board.readRegister(reg);
             return false;
         });
-        return true;
     } catch (const std::exception&) {
         return false;
     }
@@ -49,11 +62,10 @@ bool readMsr(uint32_t reg, uint64_t* value) {
 bool writeMsr(uint32_t reg, uint64_t value) {
     if (!Board::hasRegister(reg)) return false;
     try {
-        onBoard([&](Board& board) {
+        return onRunningBoard([&](Board& board) {
             board.writeRegister(reg, value);
             return true;
         });
-        return true;
     } catch (const std::exception&) {
         return false;
     }
@@ -89,9 +101,9 @@ BOOL deviceControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* out,
         return FALSE;
     }
     ++simboard::g_requests;
-    DWORD error = ERROR_GEN_FAILURE;
+    DWORD error = ERROR_NOT_READY;  // the machine has halted
     try {
-        simboard::onBoard([&](simboard::Board& board) {
+        simboard::onRunningBoard([&](simboard::Board& board) {
             error = simboard::answerRequest(board, code, in, inSize, out, outSize, returned);
             ++board.requests;
             return true;

@@ -1,8 +1,8 @@
 // simboard.cpp - command-line tool over the simulated board's file.
 //
-//   simboard init | show | boot [--hang]
+//   simboard init | show | boot [--hang] | check
 //   simboard get [--stored] ITEM | set ITEM VALUE [--stored]
-//   simboard model stable_bclk|thermal_trip_bclk|hang_drops_stored VALUE
+//   simboard model stable_bclk|thermal_trip_bclk|hang_drops_stored|hang_seconds|volt_headroom VALUE
 //   simboard msr get REG | msr set REG VALUE
 //   --board FILE (else PELLAM_BOARD, else board.ini beside simboard.exe)
 //
@@ -30,9 +30,13 @@ constexpr char kUsage[] =
     "  show                        print the board and its task list\n"
     "  boot [--hang]               power on: stored values become applied\n"
     "                              (--hang: after a hang or watchdog reset)\n"
+    "  check                       print none, hang or watchdog: whether and why the\n"
+    "                              machine has stopped by now (recorded in the board)\n"
     "  get [--stored] ITEM         print the applied (or stored) option\n"
     "  set ITEM VALUE [--stored]   apply (or store) an option\n"
-    "  model NAME VALUE            stable_bclk, thermal_trip_bclk (-1: never), hang_drops_stored (0/1)\n"
+    "  model NAME VALUE            stable_bclk, thermal_trip_bclk (-1: never), hang_drops_stored (0/1),\n"
+    "                              hang_seconds (time above the stable clock to a hang),\n"
+    "                              volt_headroom (stable options won per ITEM_VCORE option)\n"
     "  msr get REG | msr set REG VALUE   registers 0x19C and 0x1A0\n"
     "ITEM is a name such as ITEM_BCLK or an id such as 0x03010011.\n";
 
@@ -96,9 +100,14 @@ void expectFlags(const Args& args, bool storedAllowed, bool hangAllowed) {
 void show(const std::string& path, const Board& board, const std::vector<simboard::Task>& tasks) {
     std::printf("board file: %s\n", path.c_str());
     std::printf("requests: %" PRIu64 "\n", board.requests);
-    std::printf("model: stable_bclk=%d thermal_trip_bclk=%d hang_drops_stored=%d\n", board.model.stableBclk,
-                board.model.thermalTripBclk, board.model.hangDropsStored ? 1 : 0);
-    std::printf("watchdog last kick: %" PRIu64 " ms since 1970\n", board.watchdogKickMs);
+    const simboard::Model& m = board.model;
+    std::printf("model: stable_bclk=%d thermal_trip_bclk=%d hang_drops_stored=%d hang_seconds=%d volt_headroom=%d\n",
+                m.stableBclk, m.thermalTripBclk, m.hangDropsStored ? 1 : 0, m.hangSeconds, m.voltHeadroom);
+    std::printf("stable clock at the applied voltage: %d\n", board.stableBclk());
+    std::printf("unstable since: %" PRIu64 " ms since 1970 (0: stable)\n", board.unstableSinceMs);
+    std::printf("watchdog: %s, last kick: %" PRIu64 " ms since 1970\n", board.watchdogArmed() ? "armed" : "disarmed",
+                board.watchdogKickMs);
+    std::printf("halted: %s\n", simboard::haltName(board.halt(simboard::unixTimeMs())));
     for (uint32_t reg : {MSR_THERM_STATUS, MSR_MISC_ENABLE})
         std::printf("msr 0x%" PRIX32 ": 0x%016" PRIX64 "\n", reg, board.readRegister(reg));
     std::printf("%-20s %-10s %8s %8s  %s\n", "item", "id", "applied", "stored", "name");
@@ -116,6 +125,12 @@ void show(const std::string& path, const Board& board, const std::vector<simboar
 void setModel(Board& board, const std::string& name, const std::string& value) {
     if (name == "hang_drops_stored") {
         board.model.hangDropsStored = numberArg(value, 1) != 0;
+        return;
+    }
+    if (name == "hang_seconds" || name == "volt_headroom") {
+        const bool hang = name == "hang_seconds";
+        (hang ? board.model.hangSeconds : board.model.voltHeadroom) =
+            static_cast<int>(numberArg(value, hang ? simboard::kMaxHangSeconds : simboard::kMaxVoltHeadroom));
         return;
     }
     int n = value == "-1" ? -1 : static_cast<int>(numberArg(value, 0x7FFFFFFF));
@@ -150,6 +165,16 @@ void run(const Args& args) {
         expectWords(args, 1);
         expectFlags(args, false, true);
         change(args, [&](Board& board) { args.hang ? board.bootAfterHang() : board.boot(); });
+    } else if (command == "check") {
+        expectWords(args, 1);
+        expectFlags(args, false, false);
+        simboard::Halt halt = simboard::Halt::None;
+        simboard::updateBoard(args.board, [&](Board& board) {
+            const bool changed = board.check(simboard::unixTimeMs());
+            halt = board.halted;
+            return changed;
+        });
+        std::printf("%s\n", simboard::haltName(halt));
     } else if (command == "get") {
         expectWords(args, 2);
         expectFlags(args, true, false);

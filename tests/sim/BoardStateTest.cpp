@@ -9,6 +9,7 @@ namespace {
 
 using simboard::Board;
 using simboard::BoardError;
+using simboard::Halt;
 
 // `text` with the first `from` replaced by `to`; a test failure when `from` is missing.
 std::string withReplaced(std::string text, const std::string& from, const std::string& to) {
@@ -69,14 +70,133 @@ TEST(BoardState, HangDropsStoredSettingsOnlyWhenTheModelSaysSo) {
     }
 }
 
+// The machine's state after a few applied options, asked at a time after them.
+TEST(BoardModel, HangsAboveTheStableClockAndWhenTheWatchdogExpires) {
+    constexpr uint64_t kApplied = 1700000000000;  // when the options were applied
+    constexpr uint64_t kHour = 3600000;
+    struct Case {
+        const char* what;
+        int stable, headroom, hangSeconds;
+        uint32_t vcore, bclk, watchdog;  // applied options; watchdog 0: never armed
+        bool unstable;                   // the clock is above the stable one at that voltage
+        uint64_t after;                  // ms after kApplied
+        Halt expected;
+    } cases[] = {
+        {"at the stable clock", 47, 0, 3, 70, 47, 0, false, kHour, Halt::None},
+        {"one above, just before", 47, 0, 3, 70, 48, 0, true, 2999, Halt::None},
+        {"one above, hang_seconds later", 47, 0, 3, 70, 48, 0, true, 3000, Halt::Hang},
+        {"longer hang_seconds", 47, 0, 10, 70, 48, 0, true, 9999, Halt::None},
+        {"longer hang_seconds, reached", 47, 0, 10, 70, 48, 0, true, 10000, Halt::Hang},
+        {"no hang time", 47, 0, 0, 70, 48, 0, true, 0, Halt::Hang},
+        {"two voltage options give four clock options", 47, 2, 3, 72, 51, 0, false, kHour, Halt::None},
+        {"above the raised clock", 47, 2, 3, 72, 52, 0, true, 3000, Halt::Hang},
+        {"headroom unused at the default voltage", 47, 2, 3, 70, 48, 0, true, 3000, Halt::Hang},
+        {"a lower voltage takes nothing away", 47, 2, 3, 60, 47, 0, false, kHour, Halt::None},
+        {"watchdog kicked, just before expiry", 47, 0, 3, 70, 40, 8000, false, 7999, Halt::None},
+        {"watchdog expired", 47, 0, 3, 70, 40, 8000, false, 8000, Halt::Watchdog},
+        {"expiry before the hang", 47, 0, 10, 70, 48, 8000, true, 8000, Halt::Watchdog},
+        {"hang before the expiry", 47, 0, 3, 70, 48, 8000, true, 3000, Halt::Hang},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board board = Board::reference();
+        board.model.stableBclk = c.stable;
+        board.model.voltHeadroom = c.headroom;
+        board.model.hangSeconds = c.hangSeconds;
+        ASSERT_TRUE(board.setOption(ITEM_VCORE, c.vcore, SET_ITEM_APPLY));
+        ASSERT_TRUE(board.setOption(ITEM_BCLK, c.bclk, SET_ITEM_APPLY));
+        if (c.watchdog) ASSERT_TRUE(board.setOption(ITEM_WATCHDOG, c.watchdog, SET_ITEM_APPLY));
+        EXPECT_EQ(board.watchdogArmed(), c.watchdog != 0);
+        // The board's clock stamped the applies; the case's times count from kApplied.
+        ASSERT_EQ(board.unstableSinceMs != 0, c.unstable);
+        if (c.unstable) {
+            EXPECT_NEAR(static_cast<double>(board.unstableSinceMs), static_cast<double>(simboard::unixTimeMs()), 60000);
+            board.unstableSinceMs = kApplied;
+        }
+        board.watchdogKickMs = kApplied;
+        EXPECT_EQ(board.halt(kApplied + c.after), c.expected);
+        EXPECT_EQ(board.halted, Halt::None) << "halt() records nothing";
+    }
+}
+
+TEST(BoardModel, TheTimeToAHangRunsFromTheFirstUnstableApply) {
+    Board board = Board::reference();
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 50, SET_ITEM_APPLY));
+    board.unstableSinceMs = 1000;
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 55, SET_ITEM_APPLY));
+    EXPECT_EQ(board.unstableSinceMs, 1000u) << "still unstable since the first";
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 55, SET_ITEM_STORE));
+    EXPECT_EQ(board.unstableSinceMs, 1000u) << "a stored clock changes nothing now";
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 47, SET_ITEM_APPLY));
+    EXPECT_EQ(board.unstableSinceMs, 0u);
+    EXPECT_EQ(board.halt(UINT64_MAX), Halt::None);
+
+    board.model.voltHeadroom = 1;
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 50, SET_ITEM_APPLY));
+    ASSERT_NE(board.unstableSinceMs, 0u);
+    ASSERT_TRUE(board.setOption(ITEM_VCORE, 73, SET_ITEM_APPLY));
+    EXPECT_EQ(board.stableBclk(), 50);
+    EXPECT_EQ(board.unstableSinceMs, 0u) << "the voltage made the clock stable";
+
+    ASSERT_TRUE(board.setOption(ITEM_VCORE, 73, SET_ITEM_STORE));
+    ASSERT_TRUE(board.setOption(ITEM_BCLK, 50, SET_ITEM_STORE));
+    board.boot();
+    EXPECT_EQ(board.unstableSinceMs, 0u) << "stable at the stored voltage";
+    ASSERT_TRUE(board.setOption(ITEM_VCORE, 70, SET_ITEM_STORE));
+    board.boot();
+    EXPECT_NE(board.unstableSinceMs, 0u) << "booted above the stable clock";
+}
+
+TEST(BoardModel, WatchdogIsArmedByAKickDisarmedByZeroAndByPowerOn) {
+    Board board = Board::reference();
+    EXPECT_FALSE(board.watchdogArmed());
+    ASSERT_TRUE(board.setOption(ITEM_WATCHDOG, 8000, SET_ITEM_STORE));
+    EXPECT_FALSE(board.watchdogArmed()) << "stored only";
+    ASSERT_TRUE(board.setOption(ITEM_WATCHDOG, 8000, SET_ITEM_APPLY));
+    EXPECT_TRUE(board.watchdogArmed());
+    board.watchdogKickMs = 1000;
+    EXPECT_EQ(board.halt(9000), Halt::Watchdog);
+    ASSERT_TRUE(board.setOption(ITEM_WATCHDOG, 8000, SET_ITEM_APPLY));
+    EXPECT_GT(board.watchdogKickMs, 1000u) << "a kick renews the time";
+    ASSERT_TRUE(board.setOption(ITEM_WATCHDOG, 0, SET_ITEM_APPLY));
+    EXPECT_FALSE(board.watchdogArmed());
+    EXPECT_EQ(board.halt(UINT64_MAX), Halt::None);
+
+    ASSERT_TRUE(board.setOption(ITEM_WATCHDOG, 8000, SET_ITEM_APPLY));
+    board.boot();
+    EXPECT_FALSE(board.watchdogArmed()) << "a stored kick value does not arm it at power-on either";
+    EXPECT_EQ(board.halt(UINT64_MAX), Halt::None);
+}
+
+TEST(BoardModel, CheckRecordsTheHaltUntilPowerOn) {
+    for (bool afterHang : {false, true}) {
+        SCOPED_TRACE(afterHang);
+        Board board = Board::reference();
+        ASSERT_TRUE(board.setOption(ITEM_WATCHDOG, 8000, SET_ITEM_APPLY));
+        board.watchdogKickMs = 1000;
+        EXPECT_FALSE(board.check(8999));
+        EXPECT_EQ(board.halted, Halt::None);
+        EXPECT_TRUE(board.check(9000));
+        EXPECT_EQ(board.halted, Halt::Watchdog);
+        EXPECT_FALSE(board.check(9500)) << "recorded already";
+        ASSERT_TRUE(board.setOption(ITEM_WATCHDOG, 8000, SET_ITEM_APPLY));
+        EXPECT_EQ(board.halt(9000), Halt::Watchdog) << "a kick does not wake a halted machine";
+        afterHang ? board.bootAfterHang() : board.boot();
+        EXPECT_EQ(board.halted, Halt::None);
+        EXPECT_EQ(board.halt(UINT64_MAX), Halt::None);
+    }
+}
+
 TEST(BoardState, FileTextRoundTrip) {
     Board board = Board::reference();
     board.setOption(ITEM_BCLK, 44, SET_ITEM_STORE);
     board.setOption(ITEM_DRAM_FREQ, 3, SET_ITEM_APPLY);
     board.setOption(ITEM_WATCHDOG, 8000, SET_ITEM_APPLY);
     board.writeRegister(MSR_MISC_ENABLE, 0x850081);
-    board.model = {52, 60, true};
+    board.model = {52, 60, true, 5, 2};
     board.requests = 1234;
+    board.unstableSinceMs = 1700000000123;
+    board.halted = Halt::Hang;
     std::string text = board.toIni();
     EXPECT_NE(text.find("[item 0x03010011]\n; ITEM_BCLK: BCLK Frequency, options 0 to 149, default 33\n"
                         "applied = 33\nstored = 44\n"),
@@ -89,7 +209,32 @@ TEST(BoardState, FileTextRoundTrip) {
     EXPECT_EQ(back.watchdogKickMs, board.watchdogKickMs);
     EXPECT_EQ(back.model.thermalTripBclk, 60);
     EXPECT_TRUE(back.model.hangDropsStored);
+    EXPECT_EQ(back.model.hangSeconds, 5);
+    EXPECT_EQ(back.model.voltHeadroom, 2);
+    EXPECT_EQ(back.unstableSinceMs, 1700000000123u);
+    EXPECT_EQ(back.halted, Halt::Hang);
     EXPECT_EQ(back.requests, 1234u);
+    EXPECT_NE(text.find("\n[machine]\n; ms since 1970-01-01 UTC the applied clock is above the stable one (0: stable)\n"
+                        "unstable_ms = 1700000000123\n; none, hang or watchdog: why the machine stopped\n"
+                        "halted = hang\n"),
+              std::string::npos)
+        << text;
+}
+
+// A board file written before the hang time, the voltage headroom and the machine's
+// halt were kept reads with their defaults.
+TEST(BoardState, OlderFileWithoutTheMachineKeysReads) {
+    Board board = Board::reference();
+    board.model.hangSeconds = 9;
+    board.model.voltHeadroom = 4;
+    board.halted = Halt::Watchdog;
+    std::string text = board.toIni();
+    for (const char* key : {"hang_seconds = 9\n", "volt_headroom = 4\n", "unstable_ms = 0\n", "halted = watchdog\n"})
+        text = withReplaced(text, key, "");
+    Board back = Board::fromIni(text);
+    EXPECT_EQ(back.model.hangSeconds, 3);
+    EXPECT_EQ(back.model.voltHeadroom, 0);
+    EXPECT_EQ(back.halted, Halt::None);
 }
 
 TEST(BoardState, CorruptTextIsRefusedWithTheLine) {
@@ -117,6 +262,10 @@ TEST(BoardState, CorruptTextIsRefusedWithTheLine) {
         {"garbage line", replaced("[model]", "[model]\nhello"), "not a 'key = value' line"},
         {"unclosed section", replaced("[model]", "[model"), "unclosed section"},
         {"boolean out of range", replaced("hang_drops_stored = 0", "hang_drops_stored = 2"), "not a number"},
+        {"hang time out of range", replaced("hang_seconds = 3", "hang_seconds = 86401"),
+         "not a number from 0 to 86400"},
+        {"headroom out of range", replaced("volt_headroom = 0", "volt_headroom = 150"), "not a number from 0 to 149"},
+        {"unknown halt", replaced("halted = none", "halted = crash"), "'crash' is not none, hang or watchdog"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

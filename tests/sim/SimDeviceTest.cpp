@@ -121,6 +121,36 @@ TEST_F(SimDevice, CorruptBoardFileFailsTheDeviceAndStaysAsItWas) {
     EXPECT_EQ(testsupport::readFile(board.path()), "[board]\nrequests = many\n");
 }
 
+// A machine that has hung answers no request and no register access; its board
+// records why and changes in nothing else until the next power-on.
+TEST_F(SimDevice, AHaltedMachineAnswersNothing) {
+    HANDLE device = open();
+    simboard::updateBoard(board.path(), [](Board& b) {
+        b.model.hangSeconds = 0;
+        return true;
+    });
+    ASSERT_TRUE(setItem(device, ITEM_BCLK, 48, SET_ITEM_APPLY)) << "the apply itself is answered";
+    const uint64_t requests = board.load().requests;
+
+    Bytes reply;
+    SetLastError(0);
+    EXPECT_FALSE(send(device, evalInline("GITM", {ITEM_BCLK}), reply));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_READY));
+    EXPECT_TRUE(reply.empty());
+    const std::string halted = testsupport::readFile(board.path());
+    EXPECT_NE(halted.find("\nhalted = hang\n"), std::string::npos) << halted;
+    EXPECT_FALSE(setItem(device, ITEM_BCLK, 33, SET_ITEM_APPLY));
+    uint64_t value = 0;
+    EXPECT_FALSE(simboard::readMsr(MSR_MISC_ENABLE, &value));
+    EXPECT_FALSE(simboard::writeMsr(MSR_MISC_ENABLE, 0));
+    EXPECT_EQ(testsupport::readFile(board.path()), halted) << "nothing written";
+    EXPECT_EQ(board.load().requests, requests);
+
+    EXPECT_EQ(simboard("boot --hang").exitCode, 0u);
+    EXPECT_EQ(getItem(device, ITEM_BCLK), 33u);
+    EXPECT_TRUE(simboard::readMsr(MSR_MISC_ENABLE, &value));
+}
+
 TEST_F(SimDevice, RegistersThroughTheBoardFile) {
     uint64_t value = 0;
     ASSERT_TRUE(simboard::readMsr(MSR_MISC_ENABLE, &value)) << "a missing board is a fresh one";

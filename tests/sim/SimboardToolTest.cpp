@@ -54,10 +54,33 @@ TEST_F(SimboardTool, RoundTrips) {
     ok("boot --hang");
     EXPECT_EQ(ok("get ITEM_BCLK"), "33") << "stored settings dropped";
 
+    ok("model hang_seconds 7");
+    ok("model volt_headroom 3");
+    ok("set ITEM_VCORE 72");
+    ok("set ITEM_WATCHDOG 8000");
     std::string shown = ok("show");
-    for (const char* line : {"requests: 0", "thermal_trip_bclk=40 hang_drops_stored=1", "msr 0x1A0: 0x0000000000850089",
+    for (const char* line : {"requests: 0", "thermal_trip_bclk=40 hang_drops_stored=1 hang_seconds=7 volt_headroom=3",
+                             "stable clock at the applied voltage: 53", "unstable since: 0 ms",
+                             "watchdog: armed, last kick: ", "halted: none", "msr 0x1A0: 0x0000000000850089",
                              "ITEM_BCLK            0x03010011       33       33  BCLK Frequency"})
         EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+}
+
+TEST_F(SimboardTool, CheckRecordsAHaltUntilTheNextBoot) {
+    ok("init");
+    EXPECT_EQ(ok("check"), "none");
+    EXPECT_EQ(testsupport::readFile(board.path()), Board::reference().toIni()) << "nothing to record";
+    ok("model hang_seconds 0");
+    ok("set ITEM_BCLK 48");
+    EXPECT_NE(ok("show").find("halted: hang"), std::string::npos) << "what the board says now";
+    EXPECT_EQ(board.load().halted, simboard::Halt::None) << "show records nothing";
+    EXPECT_EQ(ok("check"), "hang");
+    EXPECT_EQ(board.load().halted, simboard::Halt::Hang);
+    ok("set ITEM_BCLK 47");
+    EXPECT_EQ(ok("check"), "hang") << "recorded until the next boot";
+    ok("boot --hang");
+    EXPECT_EQ(ok("check"), "none");
+    EXPECT_EQ(board.load().halted, simboard::Halt::None);
 }
 
 TEST_F(SimboardTool, BoardOptionNamesTheFile) {
@@ -94,6 +117,9 @@ TEST_F(SimboardTool, BadInputExitsWithTwoAndChangesNothing) {
         {"msr", "unknown command"},
         {"model nothing 1", "unknown model value nothing"},
         {"model hang_drops_stored 2", "not a number"},
+        {"model hang_seconds 86401", "not a number from 0 to 86400"},
+        {"model volt_headroom -1", "not a number from 0 to 149"},
+        {"check now", "wrong number of arguments"},
         {"--board", "--board needs a file name"},
     };
     for (const Case& c : cases) {
@@ -106,7 +132,7 @@ TEST_F(SimboardTool, BadInputExitsWithTwoAndChangesNothing) {
 }
 
 TEST_F(SimboardTool, MissingOrCorruptBoardFile) {
-    for (const char* args : {"get ITEM_BCLK", "set ITEM_BCLK 40", "boot", "show", "msr get 0x19C"}) {
+    for (const char* args : {"get ITEM_BCLK", "set ITEM_BCLK 40", "boot", "show", "check", "msr get 0x19C"}) {
         SCOPED_TRACE(args);
         testsupport::ProcessResult r = run(args);
         EXPECT_EQ(r.exitCode, 2u);
