@@ -27,6 +27,12 @@ void readMsr(uint32_t reg, uint32_t words[2]) {
     if (tyioReadMsr) tyioReadMsr(reg, words);
 }
 
+bool isThermalThresholdActive() {
+    uint32_t words[2];
+    readMsr(MSR_THERM_STATUS, words);
+    return (words[0] & THERM_THRESHOLD_BITS) != 0;
+}
+
 bool isTmEnabled() {
     uint32_t words[2];
     readMsr(MSR_MISC_ENABLE, words);

@@ -12,6 +12,9 @@ bool loadRegisterLibrary();
 // library the words stay 0 and nothing is called.
 void readMsr(uint32_t reg, uint32_t words[2]);
 
+// Bits 6 or 8 of register 0x19C: a thermal threshold is active.
+bool isThermalThresholdActive();
+
 // The automatic thermal control: bit 3 of register 0x1A0.
 bool isTmEnabled();
 // Sets or clears that bit; the register is written only when the bit changes,

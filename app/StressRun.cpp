@@ -1,10 +1,12 @@
 // The stress test of the control window: its start thread, its end, and the
 // timers that show its progress and the load.
 #include "app/CpuUsage.h"
+#include "app/RegisterAccess.h"
 #include "app/StressTest.h"
 #include "app/UiSafe.h"
 #include "app/Unit1.h"
 #include "app/Watchdog.h"
+#include "base/AgingLog.h"
 #include "base/MemoLog.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
@@ -98,6 +100,19 @@ void TfrmPellamMain::tmrStopCalibrateTimer(TObject*) {
 void TfrmPellamMain::tmrCalitrateProgressTimer(TObject*) {
     ProgressBar1->SetPosition(static_cast<int>((timeGetTime() - testStart) / 1000u));
     if (gui->Checked()) uiSafe->showStressTest(ProgressBar1->Position());
+    thermalWatch();
+}
+
+// A tripped thermal threshold reboots the machine through the thermal reboot
+// sequence, which stops this timer.
+void TfrmPellamMain::thermalWatch() {
+    const bool tripped = isThermalThresholdActive();
+    if (tripped != lastTmState) agingLog(tripped ? "TM set....." : "TM reset.....");
+    if (tripped) {
+        agingLog("tm reboot event acitvate.....");
+        uiSafe->tmReboot();
+    }
+    lastTmState = tripped;
 }
 
 void TfrmPellamMain::tmrCpuUsageTimer(TObject*) {

@@ -168,6 +168,7 @@ void TfrmPellamMain::prepareAuto(bool voltageOn, int gap, bool disableTm, int ag
 
 void TfrmPellamMain::Button2Click(TObject*) {
     if (testing) {
+        if (cbWatchdog->Checked()) controlWatchdog(false);
         testing = false;
         setBootExecute(true);
         setCrashDumpEnabled(kCrashDumpStop);
@@ -175,6 +176,7 @@ void TfrmPellamMain::Button2Click(TObject*) {
         Button2->SetCaption("Test");
         return;
     }
+    if (cbWatchdog->Checked()) controlWatchdog(true);
     setBootExecute(false);
     setCrashDumpEnabled(0);
     Button2->SetCaption("Stop");

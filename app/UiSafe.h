@@ -31,6 +31,7 @@ public:
     virtual void showGui(int mode) = 0;            // backdrop; modal while it opens the presentation
     virtual void showUsage(int memoryPercent, const float* usages, int count) = 0;  // dials window
     virtual void closeStop() = 0;                                                   // stop button window
+    virtual void showComplete() = 0;                                                // completion screen, modal
 };
 
 // Set by the progress windows when they exist; null until then.

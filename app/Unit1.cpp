@@ -120,6 +120,8 @@ void TfrmPellamMain::FormCreate(TObject*) {
     else
         dram1066->SetChecked(true);
 
+    controlWatchdog(false);
+
     // The remaining switches; the watchdog box follows "nowatchdog" and is stored.
     if (hasSwitch(params, "aging")) agingMode = 1;
     watchdogRefused = hasSwitch(params, "nowatchdog");
@@ -127,26 +129,52 @@ void TfrmPellamMain::FormCreate(TObject*) {
     cbWatchdog->SetChecked(!watchdogRefused);
 
     if (libraryMissing) Application->Terminate();
+
+    // A restart: once for every parameter that names the switch.
+    for (const AnsiString& param : params)
+        if (param.LowerCase().Pos("contauto") > 0 && !resumeDecision()) return;
 }
 
 void TfrmPellamMain::FormShow(TObject*) {
     // No taskbar button: the application's own window stays hidden.
     ShowWindow(Application->Handle(), SW_HIDE);
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (continuing && gui->Checked()) uiSafe->showGui(2);
 }
 
 // A run is stopped, else its marker goes; the firmware is left without a safe-boot
-// clock for the next boot.
+// clock for the next boot and with its watchdog stopped.
 void TfrmPellamMain::FormClose(TObject*, TCloseAction&) {
     if (autoMode || continueAuto)
         stopNextAuto();
     else
         IgnoreFile(FILE_DELETE);
     saveOption(ITEM_SAFEBOOT, kSafeBootOff);
+    hdWatchdog_.reset();
+    setWatchdog(kWatchdogStop);
 }
 
 void TfrmPellamMain::Button6Click(TObject*) {
     if (gui->Checked()) uiSafe->showGui(1);
+}
+
+void TfrmPellamMain::Button7Click(TObject*) {
+    if (gui->Checked() && progressScreens) progressScreens->showComplete();
+}
+
+void TfrmPellamMain::controlWatchdog(bool on) {
+    if (!hdWatchdog_) {
+        hdWatchdog_ = std::make_unique<WatchdogThread>();
+        if (!on) return;
+    }
+    if (on)
+        hdWatchdog_->resume();
+    else
+        hdWatchdog_->suspend();
+}
+
+void TfrmPellamMain::tmrIAmAliveTimer(TObject*) {
+    resetWatchdogCount();
 }
 
 void TfrmPellamMain::writeSavFile() {

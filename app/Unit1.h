@@ -8,6 +8,7 @@
 
 #include "app/MemoMarshal.h"
 #include "app/TuningProfile.h"
+#include "app/Watchdog.h"
 #include "app/Worker.h"
 #include "vcl/CGauges.h"
 #include "vcl/ComCtrls.h"
@@ -108,6 +109,12 @@ public:
     void Button3Click(TObject* sender);
     void tmrDirectShowCounterTimer(TObject* sender);
     void Button6Click(TObject* sender);
+    void Button7Click(TObject* sender);
+
+    // The watchdog thread: created waiting at the first call; on resumes it, off
+    // asks it to stop the firmware watchdog and wait.
+    void controlWatchdog(bool on);
+    void tmrIAmAliveTimer(TObject* sender);  // the heartbeat: the kick budget renewed
 
     // The tuning run (TuningRun.cpp).
     void Button4Click(TObject* sender);  // "AUTO" / "Stop"; sender Button5 for an aging run
@@ -129,6 +136,15 @@ public:
     void tmrStopCalibrateTimer(TObject* sender);  // end of the stress test
     void tmrCalitrateProgressTimer(TObject* sender);
     void tmrCpuUsageTimer(TObject* sender);
+
+    // After a restart (Resume.cpp).
+    // What a start with "contauto" means: conclude (completeReason), restart an aging
+    // cycle (returns false: the creation ends, a reboot is under way) or count down
+    // to continue the run.
+    bool resumeDecision();
+    void tmrStartCountDownTimer(TObject* sender);
+    void tmrStartAutoTimer(TObject* sender);
+    void tmrDirectTimer(TObject* sender);  // a direct start, or the conclusion
 
     // Replaces the snapshot file "<program>.sav" (SnapshotFile.h).
     void writeSavFile();
@@ -152,6 +168,10 @@ public:
     bool guiStarted = false;       // the first tuning step has run
     DWORD testStart = 0;           // ms of the multimedia clock at the stress test's start
     tuningProfile profile;         // read at each run start
+    bool lastTmState = false;      // the thermal threshold at the previous check
+    bool continuing = false;       // the resume countdown was started
+    int shouldSave = 0;            // the ITEM_BCLK option the last step stored for this boot
+    DWORD countdownStart = 0;      // ms of the multimedia clock at the countdown's start
 
 private:
     void createControls();
@@ -160,10 +180,14 @@ private:
 
     void tuningStepThread();
     void burnThread();
+    void agingRestart();
+    void startCountdown();
+    void thermalWatch();
 
     MemoMarshal memoLog_;
     std::unique_ptr<Worker> hdTuning_;  // the current tuning step
     std::unique_ptr<Worker> hdBurn_;    // the last stress start
+    std::unique_ptr<WatchdogThread> hdWatchdog_;
 };
 
 extern TfrmPellamMain* frmPellamMain;

@@ -216,6 +216,11 @@ void TfrmPellamMain::createControls() {
     Button4->OnClick = Bind(this, &TfrmPellamMain::Button4Click);
     Button5->OnClick = Bind(this, &TfrmPellamMain::Button5Click);
     Button6->OnClick = Bind(this, &TfrmPellamMain::Button6Click);
+    Button7->OnClick = Bind(this, &TfrmPellamMain::Button7Click);
+    tmrIAmAlive->OnTimer = Bind(this, &TfrmPellamMain::tmrIAmAliveTimer);
+    tmrStartCountDown->OnTimer = Bind(this, &TfrmPellamMain::tmrStartCountDownTimer);
+    tmrStartAuto->OnTimer = Bind(this, &TfrmPellamMain::tmrStartAutoTimer);
+    tmrDirect->OnTimer = Bind(this, &TfrmPellamMain::tmrDirectTimer);
     tmrStopCalibrate->OnTimer = Bind(this, &TfrmPellamMain::tmrStopCalibrateTimer);
     tmrCalitrateProgress->OnTimer = Bind(this, &TfrmPellamMain::tmrCalitrateProgressTimer);
     tmrCpuUsage->OnTimer = Bind(this, &TfrmPellamMain::tmrCpuUsageTimer);

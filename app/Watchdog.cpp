@@ -1,9 +1,14 @@
 #include "app/Watchdog.h"
 
-#include "app/Worker.h"
-#include "vcl/Handle.h"
+#include "base/AgingLog.h"
+#include "base/MemoLog.h"
+#include "firmware/AcpiDriver.h"
+#include "firmware/AcpiInterface.h"
+#include "firmware/ItemCatalog.h"
 
 #include <windows.h>
+
+#include <mmsystem.h>
 
 #include <mutex>
 
@@ -16,6 +21,7 @@ constexpr DWORD kEventAllAccess = 0x1F0003;
 
 std::once_flag eventOnce;
 vcl::unique_handle watchdogEvent;
+std::atomic<HANDLE> watchdogEventHandle{nullptr};  // set once the event exists
 
 void createEvent() {
     watchdogEvent.reset(CreateEventA(nullptr, FALSE, TRUE, kWatchdogEventName));
@@ -23,6 +29,13 @@ void createEvent() {
         watchdogEvent.reset(OpenEventA(kEventAllAccess, TRUE, kWatchdogEventName));
     else
         SetEvent(watchdogEvent.get());
+    watchdogEventHandle = watchdogEvent.get();
+}
+
+// `ms` from now, measured on the multimedia clock.
+void waitPeriod(DWORD ms) {
+    const DWORD start = timeGetTime();
+    for (DWORD elapsed; (elapsed = timeGetTime() - start) < ms;) workerSleep(ms - elapsed);
 }
 
 }  // namespace
@@ -31,8 +44,48 @@ void resetWatchdogCount() {
     watchdogCount = kWatchdogBudget;
 }
 
+int setWatchdog(uint32_t value) {
+    const DWORD start = timeGetTime();
+    if (value == kWatchdogStop) agingLog("!!!!! setWatchdog - stop watchdog................");
+    if (watchdogCount.fetch_sub(1) > 0) setItem(ITEM_WATCHDOG, value, SET_ITEM_APPLY);
+    if (HANDLE event = watchdogEventHandle.load()) SetEvent(event);
+    return static_cast<int>(timeGetTime() - start);
+}
+
 void waitWatchdog() {
     std::call_once(eventOnce, createEvent);
     ResetEvent(watchdogEvent.get());
     workerWait(watchdogEvent.get());
+}
+
+WatchdogThread::WatchdogThread(DWORD periodMs)
+    : periodMs_(periodMs), running_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), worker_([this] { run(); }) {}
+
+void WatchdogThread::resume() {
+    setWatchdog(kWatchdogKick);
+    suspendRequest_ = false;
+    SetEvent(running_.get());
+    addLog("ResumeThread(hdWatchdog)");
+}
+
+void WatchdogThread::suspend() {
+    ResetEvent(running_.get());
+    suspendRequest_ = true;
+    addLog("SuspendThread(hdWatchdog)");
+}
+
+void WatchdogThread::run() {
+    workerWait(running_.get());
+    for (;;) {
+        setWatchdog(kWatchdogKick);
+        if (suspendRequest_) {
+            setWatchdog(kWatchdogStop);
+            addLog("### watchdog thread will be suspended..............");
+            if (suspendRequest_) {
+                workerWait(running_.get());
+                addLog("### this line will show ............");
+            }
+        }
+        waitPeriod(periodMs_);
+    }
 }

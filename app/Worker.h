@@ -33,6 +33,7 @@ public:
     // No firmware write of the body happens after this returned. Not from the body.
     void stop();
     bool finished() const;
+    HANDLE handle() const { return thread_.get(); }
 
 private:
     static DWORD WINAPI threadProc(void* self);

@@ -28,6 +28,7 @@ public:
         note(line);
     }
     void closeStop() override { note("closeStop"); }
+    void showComplete() override { note("showComplete"); }
 
     std::vector<std::string> calls;
     bool allOnMain = true;

@@ -2,6 +2,7 @@
 // process (gui unchecked, test time 5 s, break 0), the stress programs replaced by a
 // double that records its command line.
 #include "RecordingScreens.h"
+#include "RunFixture.h"
 #include "app/Reboot.h"
 #include "app/RestartEntry.h"
 #include "app/RunState.h"
@@ -27,8 +28,10 @@
 
 namespace {
 
+using runtest::Lines;
 using testsupport::local;
-using Lines = std::vector<std::string>;
+
+class TuningRun : public runtest::RunFixture {};
 
 constexpr uint32_t ITEM_PLL_VOLTAGE = 0x03820033;  // a board item the program does not name
 
@@ -135,120 +138,6 @@ TEST(StressCommandLines, OneMemoryTestPerStartedGiBTheLastWithItsBytesAndTheWind
 }
 
 // ---- The run ----
-
-BOOL WINAPI oneAndAHalfGiB(LPMEMORYSTATUSEX status) {
-    status->ullTotalPhys = 4 * static_cast<DWORDLONG>(kGiB);
-    status->ullAvailPhys = 3 * static_cast<DWORDLONG>(kGiB) / 2;
-    return TRUE;
-}
-
-class TuningRun : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // Windows always has the crash-dump key, which the test start writes; a new
-        // Wine prefix does not.
-        HKEY key = nullptr;
-        DWORD disposition = 0;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kCrashControl, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                  &disposition),
-                  ERROR_SUCCESS);
-        RegCloseKey(key);
-        createdCrashKey_ = disposition == REG_CREATED_NEW_KEY;
-        board_ = std::make_unique<testsupport::BoardFixture>();
-        ASSERT_TRUE(board_->openDevice());
-    }
-    static void TearDownTestSuite() {
-        board_.reset();
-        if (createdCrashKey_) RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCrashControl);
-    }
-
-    void SetUp() override {
-        board_->reset();
-        board_->setOptions({{ITEM_BCLK, 40}, {ITEM_CPU_RATIO, 13}});
-        for (const char* ext : kFiles) DeleteFileA(programFileName(ext).c_str());
-        SetEnvironmentVariableA("PELLAM_CHILD_RECORDS", records_.path().c_str());
-        memoryStatusQuery = oneAndAHalfGiB;
-    }
-    void TearDown() override {
-        form_.reset();
-        frmPellamMain = nullptr;
-        memoryStatusQuery = GlobalMemoryStatusEx;
-        for (const char* ext : kFiles) DeleteFileA(programFileName(ext).c_str());
-    }
-
-    // The control window with the test's settings: no watchdog, test time 5 s,
-    // break 0, the given step and first saving gap, safe-boot margin 4.
-    TfrmPellamMain& create(int step, bool voltage) {
-        auto* f = new TfrmPellamMain(Application);
-        form_.reset(f);
-        f->params = {AnsiString(testsupport::binDir().c_str()) + "app_run_tests.exe", "nowatchdog"};
-        frmPellamMain = f;
-        f->AfterConstruction();
-        f->udStep->SetPosition(step);
-        f->udTestSec->SetPosition(5);
-        f->udBreak->SetPosition(0);
-        f->udSaveback->SetPosition(1);
-        f->udSafeboot->SetPosition(4);
-        f->gui->SetChecked(false);
-        f->voltage->SetChecked(voltage);
-        return *f;
-    }
-
-    static simboard::ItemValues values(uint32_t id) { return board_->load().values(id); }
-    static bool applied(uint32_t id, uint32_t option, DWORD timeoutMs) {
-        return guitest::pumpUntil([&] { return values(id).applied == option; }, timeoutMs);
-    }
-
-    // The program log's lines without their times.
-    static Lines logLines() {
-        Lines lines;
-        const std::string text = testsupport::readFile(programFileName(".aging.log").str());
-        size_t start = 0;
-        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start + 17, end - start - 17));
-        return lines;
-    }
-
-    // The files of the stress program doubles: one per started program, named after
-    // its process id, holding its command line.
-    std::vector<std::string> recordFiles() const {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found;
-        HANDLE find = FindFirstFileA(records_.file("*.txt").c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE) return names;
-        do names.push_back(found.cFileName);
-        while (FindNextFileA(find, &found));
-        FindClose(find);
-        return names;
-    }
-
-    bool childrenRecorded(size_t count) const {
-        return guitest::pumpUntil([&] { return recordFiles().size() >= count; }, 10000);
-    }
-
-    // The recorded command lines, sorted, and whether every program has ended.
-    std::vector<std::string> childCommandLines(bool* allEnded) const {
-        std::vector<std::string> lines;
-        *allEnded = true;
-        for (const std::string& name : recordFiles()) {
-            lines.push_back(testsupport::readFile(records_.file(name)));
-            if (HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, std::stoul(name))) {
-                if (WaitForSingleObject(p, 2000) != WAIT_OBJECT_0) *allEnded = false;
-                CloseHandle(p);
-            }
-        }
-        std::sort(lines.begin(), lines.end());
-        return lines;
-    }
-
-    static constexpr const char* kFiles[] = {".aging.log", ".ini", ".try0", ".try1",
-                                             ".try2",      ".igr", ".tm",   ".restore"};
-    static constexpr char kCrashControl[] = "SYSTEM\\CurrentControlSet\\Control\\CrashControl";
-    inline static bool createdCrashKey_ = false;
-    inline static std::unique_ptr<testsupport::BoardFixture> board_;
-    testsupport::TempDir records_;
-    std::unique_ptr<TfrmPellamMain> form_;
-};
 
 std::string saveLine(const std::string& item, const std::string& text) {
     return "### Save " + item + ", value: " + text;
@@ -376,12 +265,13 @@ TEST_F(TuningRun, AutoWithoutVoltageTuningAndANegativeStep) {
     EXPECT_EQ(values(ITEM_VCORE).applied, 70u);
 }
 
-// The step waits for a watchdog kick that never comes: "Stop" ends it there, and
-// its clock never reaches the firmware.
+// The step waits for a watchdog kick that never comes (the box was checked after the
+// test start, so the watchdog thread never runs): "Stop" ends it there, and its clock
+// never reaches the firmware.
 TEST_F(TuningRun, StopDuringAStepLeavesNoWriteOfItAfterTheStop) {
     TfrmPellamMain& f = create(2, true);
-    f.cbWatchdog->SetChecked(true);
     f.Button4->Click();
+    f.cbWatchdog->SetChecked(true);  // before the step reads it on the main thread
     ASSERT_TRUE(guitest::pumpUntil(
         [&] {
             const Lines memo = [&] {
@@ -507,8 +397,9 @@ TEST_F(TuningRun, ThermalRebootStopsTheRunKeepsTheRestartEntryAndReboots) {
                         "TmFile FILE_DELETE by stopNextAuto",
                         "setAutorun - register vista schedule task",
                         "TmFile - FILE_CREATE",
-                        saveLine("Safe Boot BCLK Margin(0x03010017)", "255(ffh)")};
-    EXPECT_EQ(Lines(log.end() - 6, log.end()), tail);
+                        saveLine("Safe Boot BCLK Margin(0x03010017)", "255(ffh)"),
+                        "!!!!! setWatchdog - stop watchdog................"};
+    EXPECT_EQ(Lines(log.end() - 7, log.end()), tail);
     keepAutorun = false;
     setAutorun(false, 0);
 }

@@ -1,0 +1,173 @@
+// What a start after a restart does: the resume decision at the end of the control
+// window's creation, the countdown to continue the run, and the conclusion.
+#include "app/CommandLine.h"
+#include "app/Reboot.h"
+#include "app/RunState.h"
+#include "app/RunStateFiles.h"
+#include "app/UiSafe.h"
+#include "app/Unit1.h"
+#include "base/AgingLog.h"
+#include "base/MemoLog.h"
+#include "firmware/ItemCatalog.h"
+#include "firmware/Items.h"
+#include "firmware/SaveApply.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr int kConcludedRise = 3;  // options above the default that a concluded run keeps at least
+constexpr DWORD kCounterCloseMs = 500;
+
+AnsiString bclkText(int option) {
+    return getOptionName(ITEM_BCLK, option);
+}
+
+int currentBclk() {
+    return static_cast<int>(getCurrentOption(ITEM_BCLK));
+}
+
+AnsiString tryLine(int slot) {
+    return "No. " + IntToStr(slot + 1) + " - frequency: " + bclkText(tryRecord[slot]) + "MHz";
+}
+
+}  // namespace
+
+bool TfrmPellamMain::resumeDecision() {
+    addLog("Will continue pellam progress.............");
+    shouldSave = lastWorkingFsb - savingGap(lastWorkingFsb);
+    const int cur = currentBclk();
+    bool dropped = false;
+    if (cur < shouldSave && shouldSave > defaultBclk) {
+        agingLog("TForm1::FormCreate: current: " + IntToStr(cur) + " < shouldSave: " + IntToStr(shouldSave));
+        dropped = true;
+    }
+    IgnoreFile(FILE_DELETE);
+    bool marker = false;
+    if (TmFile(FILE_CHECK)) {
+        agingLog("***** FILE_CHECK.. checked...");
+        marker = true;
+    }
+    TmFile(FILE_DELETE);
+
+    if (!((dropped || marker) && warmboot->Checked())) {
+        continueAuto = true;
+    } else if (agingMode == 1) {
+        if (dropped) agingLog("***** ec reset.. and end this cycle...");
+    } else if (marker) {
+        stopNextAuto();
+        addLog("***** tm reboot, pellam terminate..");
+        agingLog("***** tm reboot.. tuning complete...");
+        completeReason = 4;
+    } else {
+        stopNextAuto();
+        addLog("***** ec reset, pellam terminate..");
+        agingLog("***** ec reset.. tuning complete...");
+        completeReason = 3;
+    }
+    if (agingMode) continueAuto = true;
+    if (!continueAuto) return true;
+
+    readTries(false);
+    bool allUsed = true;
+    for (int i = 0; i < 3; ++i) {
+        if (tryRecord[i] == -1) {
+            currentTry = i;
+            allUsed = false;
+            break;
+        }
+        addLog(tryLine(i));
+    }
+    if (agingMode && dropped) allUsed = true;
+
+    if (!allUsed) {
+        startCountdown();
+    } else if (agingMode) {
+        agingRestart();
+        return false;
+    } else {
+        addLog("");
+        addLog("");
+        addLog("***** stop pellam..........");
+        continueAuto = false;
+        stopNextAuto();
+        completeReason = 1;
+    }
+    return true;
+}
+
+// The default clock for the next boot, fresh tries, and a reboot into a new cycle.
+void TfrmPellamMain::agingRestart() {
+    saveLastWorkingFsb(defaultBclk);
+    agingLog("restart, boot frequency: " + bclkText(currentBclk()) + "MHz");
+    currentTry = 0;
+    agingLog("last records......");
+    for (int i = 0; i < 3; ++i) agingLog(tryLine(i));
+    std::fill(std::begin(tryRecord), std::end(tryRecord), -1);
+    writeTries(false);
+    addLog("aging mode - will restart testing...");
+    setDramFrequency(0);
+    saveOption(ITEM_BCLK, static_cast<uint32_t>(defaultBclk));
+    saveOption(ITEM_AGING_RESTART, 1);
+    agingLog("aging restart for next test...\nend cycle...");
+    rebootSystem();
+}
+
+void TfrmPellamMain::startCountdown() {
+    continuing = true;
+    agingLog("restart, boot frequency: " + bclkText(currentBclk()) + "MHz" +
+             ", last overclocking: " + bclkText(lastWorkingFsb) + "MHz");
+    const int seconds = static_cast<int>(tmrStartAuto->Interval() / 1000);
+    addLog("count " + IntToStr(seconds) + " seconds to continue pellam...");
+    Button4->SetEnabled(false);
+    if (agingMode) {
+        Button4->SetVisible(false);
+        Button5->SetEnabled(false);
+    }
+    tmrStartAuto->SetEnabled(true);
+    countdownStart = timeGetTime();
+    ProgressBar2->SetMax(seconds);
+    ProgressBar2->SetPosition(seconds);
+    tmrStartCountDown->SetEnabled(true);
+}
+
+void TfrmPellamMain::tmrStartCountDownTimer(TObject*) {
+    bringToFront(Application->Handle());
+    const long long left = static_cast<long long>(tmrStartAuto->Interval()) - (timeGetTime() - countdownStart);
+    const int seconds = static_cast<int>(std::max(0LL, left) / 1000);
+    ProgressBar2->SetPosition(seconds);
+    if (gui->Checked()) uiSafe->showCounter(seconds);
+}
+
+void TfrmPellamMain::tmrStartAutoTimer(TObject*) {
+    tmrStartCountDown->SetEnabled(false);
+    tmrStartAuto->SetEnabled(false);
+    saveOption(ITEM_SAFEBOOT, kSafeBootOff);
+    ProgressBar2->SetPosition(0);
+    if (gui->Checked()) {
+        uiSafe->showCounter(0);
+        Sleep(kCounterCloseMs);
+        uiSafe->closeCounter();
+    }
+    (agingMode ? Button5 : Button4)->Click();
+}
+
+void TfrmPellamMain::tmrDirectTimer(TObject*) {
+    tmrDirect->SetEnabled(false);
+    if (!swDebug) gui->SetChecked(true);
+    if (completeReason <= 0) {
+        Button4->Click();
+        return;
+    }
+    const int least = defaultBclk + kConcludedRise;
+    if (currentBclk() < least) {
+        applyOption(ITEM_BCLK, static_cast<uint32_t>(least));
+        saveOption(ITEM_BCLK, static_cast<uint32_t>(least));
+        cacheItemText(ITEM_BCLK);
+    }
+    writeSavFile();
+    if (progressScreens) progressScreens->showComplete();
+}

@@ -1,0 +1,217 @@
+// The firmware watchdog on the simulated board: the kicks and their budget, the wait
+// for a kick, the thread's stop and end; the thermal watch of the stress test.
+#include "ProgramLog.h"
+#include "RunFixture.h"
+#include "app/Reboot.h"
+#include "app/RegisterAccess.h"
+#include "app/RestartEntry.h"
+#include "app/RunState.h"
+#include "app/RunStateFiles.h"
+#include "app/Watchdog.h"
+#include "sim/TaskList.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using runtest::Lines;
+
+class Watchdog : public runtest::RunFixture {
+protected:
+    void TearDown() override {
+        resetWatchdogCount();
+        RunFixture::TearDown();
+    }
+
+    // Device requests of this process; only the watchdog makes any while no window
+    // exists.
+    static uint64_t kicks() { return simboard::requestCount(); }
+
+    static Lines memo(TfrmPellamMain& f) {
+        guitest::pumpUntil([] { return false; }, 50);  // lines posted by other threads
+        Lines lines;
+        for (int i = 0; i < f.Memo1->Lines()->Count(); ++i) lines.push_back(f.Memo1->Lines()->Strings(i).str());
+        return lines;
+    }
+};
+
+// Renewed every 50 ms, the budget never runs out; without renewal (a frozen main
+// thread) exactly five kicks reach the firmware, the thread going on unpaid.
+TEST_F(Watchdog, TheBudgetLetsFiveKicksThroughWithoutAHeartbeat) {
+    resetWatchdogCount();
+    uint64_t start = kicks();
+    {
+        WatchdogThread thread(200);
+        thread.resume();
+        const DWORD begin = GetTickCount();
+        while (GetTickCount() - begin < 3000) {
+            resetWatchdogCount();
+            Sleep(50);
+        }
+    }
+    EXPECT_GE(kicks() - start, 7u) << "more than one budget's worth";
+    EXPECT_LE(kicks() - start, 17u) << "one kick per period at most";
+
+    resetWatchdogCount();
+    start = kicks();
+    {
+        WatchdogThread thread(200);
+        thread.resume();
+        Sleep(2500);
+    }
+    EXPECT_EQ(kicks() - start, 5u);
+    EXPECT_LT(watchdogCount.load(), -2) << "the thread went on kicking";
+}
+
+// The stop value with no budget left: logged, not sent, the waiting thread woken.
+TEST_F(Watchdog, StopWithoutBudgetIsLoggedNotSentAndWakesTheWait) {
+    std::atomic<bool> woken{false};
+    std::thread waiter([&] {
+        waitWatchdog();
+        woken = true;
+    });
+    Sleep(300);  // the waiter has reset the event and waits
+    watchdogCount = 0;
+    const uint64_t start = kicks();
+    EXPECT_GE(setWatchdog(kWatchdogStop), 0);
+    const DWORD begin = GetTickCount();
+    while (!woken && GetTickCount() - begin < 5000) Sleep(10);
+    if (!woken) {  // release the waiter before failing
+        HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, "ORVANE_WATCH_DOG");
+        SetEvent(event);
+        CloseHandle(event);
+    }
+    waiter.join();
+    EXPECT_TRUE(woken);
+    EXPECT_EQ(kicks(), start);
+    EXPECT_EQ(watchdogCount.load(), -1);
+    EXPECT_EQ(programLogTexts(programFileName(".aging.log").str()),
+              Lines({"!!!!! setWatchdog - stop watchdog................"}));
+}
+
+// waitWatchdog returns with the thread's next kick; between kicks the thread sleeps
+// (a thread polling the clock would have used the whole period's processor time).
+TEST_F(Watchdog, AKickEndsTheWaitAndTheThreadSleepsBetweenKicks) {
+    resetWatchdogCount();
+    WatchdogThread thread;
+    thread.resume();
+    Sleep(500);  // past the thread's first kick
+    const uint64_t before = kicks();
+    const DWORD begin = GetTickCount();
+    waitWatchdog();
+    EXPECT_EQ(kicks(), before + 1) << "woken by the kick";
+    EXPECT_LT(GetTickCount() - begin, 4500u);
+    Sleep(4500 - (GetTickCount() - begin) % 4000);  // a whole period more
+    FILETIME created, exited, kernel, user;
+    ASSERT_TRUE(GetThreadTimes(thread.handle(), &created, &exited, &kernel, &user));
+    const auto hundredNs = [](FILETIME t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    EXPECT_LT(hundredNs(kernel) + hundredNs(user), 2000000u) << "200 ms of processor time at most";
+}
+
+// The control window: a suspend request stops the firmware watchdog once, however
+// often it is made; a resume lets the thread go on; the close ends the thread and
+// stops the firmware watchdog once more.
+TEST_F(Watchdog, ControlWindowSuspendsResumesAndEndsTheThread) {
+    TfrmPellamMain& f = create(2, true);
+    resetWatchdogCount();
+    f.controlWatchdog(true);
+    f.controlWatchdog(false);
+    f.controlWatchdog(false);
+    const std::string suspended = "### watchdog thread will be suspended..............";
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] {
+            const Lines m = memo(f);
+            return std::find(m.begin(), m.end(), suspended) != m.end();
+        },
+        6000));
+    guitest::pumpUntil([] { return false; }, 4500);  // a period: no second stop
+    f.controlWatchdog(true);
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] {
+            const Lines m = memo(f);
+            return std::find(m.begin(), m.end(), "### this line will show ............") != m.end();
+        },
+        2000));
+    const Lines lines = memo(f);
+    const auto from = std::find(lines.begin(), lines.end(), "ResumeThread(hdWatchdog)");
+    ASSERT_NE(from, lines.end());
+    Lines seen(from, lines.end());
+    // The resumed thread's line may come before or after the resume's own.
+    ASSERT_EQ(seen.size(), 6u);
+    std::sort(seen.begin() + 4, seen.end());
+    EXPECT_EQ(seen, Lines({"ResumeThread(hdWatchdog)", "SuspendThread(hdWatchdog)", "SuspendThread(hdWatchdog)",
+                           suspended, "### this line will show ............", "ResumeThread(hdWatchdog)"}));
+    const std::string stop = "!!!!! setWatchdog - stop watchdog................";
+    EXPECT_EQ(programLogTexts(programFileName(".aging.log").str()), Lines({stop}));
+
+    resetWatchdogCount();
+    f.Close();
+    const uint64_t closed = kicks();
+    const Lines log = programLogTexts(programFileName(".aging.log").str());
+    EXPECT_EQ(log.back(), stop);
+    EXPECT_EQ(std::count(log.begin(), log.end(), stop), 2);
+    guitest::pumpUntil([] { return false; }, 4500);
+    EXPECT_EQ(kicks(), closed) << "the thread has ended";
+}
+
+UINT rebootFlags = 0;
+BOOL WINAPI recordReboot(UINT flags, DWORD) {
+    rebootFlags = flags;
+    return TRUE;
+}
+
+// A run's first step reaches the thermal trip clock: its stress test sees the
+// threshold, logs it once and reboots the machine with the restart entry kept.
+TEST_F(Watchdog, ThermalTripDuringAStressTestRebootsOnce) {
+    simboard::updateBoard(board_->path(), [](simboard::Board& b) {
+        b.model.thermalTripBclk = 42;
+        return true;
+    });
+    rebootRequest = recordReboot;
+    rebootFlags = 0;
+    TfrmPellamMain& f = create(2, true);
+    f.Button4->Click();
+    const bool rebooted = guitest::pumpUntil([] { return rebootFlags != 0; }, 30000);
+    rebootRequest = ExitWindowsEx;
+    ASSERT_TRUE(rebooted);
+    EXPECT_EQ(values(ITEM_BCLK).applied, 42u);
+    const Lines log = programLogTexts(programFileName(".aging.log").str());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "TM set....."), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tm reboot event acitvate....."), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "TM reset....."), 0);
+    EXPECT_EQ(TmFile(FILE_CHECK), 1);
+    const std::vector<simboard::Task> tasks = simboard::loadTasks(board_->path());
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].arguments, " -contauto");
+    EXPECT_FALSE(f.tmrCalitrateProgress->Enabled());
+    keepAutorun = false;
+    setAutorun(false, 0);
+}
+
+FILETIME boardWritten(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+// The thermal control bit is written only when it changes.
+TEST_F(Watchdog, ThermalControlIsWrittenOnlyWhenItChanges) {
+    ASSERT_TRUE(loadRegisterLibrary());
+    setTmEnabled(true);
+    ASSERT_TRUE(isTmEnabled());
+    const FILETIME before = boardWritten(board_->path());
+    Sleep(50);
+    setTmEnabled(true);
+    const FILETIME unchanged = boardWritten(board_->path());
+    EXPECT_EQ(CompareFileTime(&before, &unchanged), 0) << "read, not written";
+    setTmEnabled(false);
+    const FILETIME changed = boardWritten(board_->path());
+    EXPECT_NE(CompareFileTime(&before, &changed), 0);
+    EXPECT_FALSE(isTmEnabled());
+    setTmEnabled(true);
+}
+
+}  // namespace
