@@ -88,7 +88,8 @@ Halt Board::halt(uint64_t nowMs) const {
     const uint64_t hangAt =
         unstableSinceMs ? unstableSinceMs + static_cast<uint64_t>(model.hangSeconds) * 1000 : kNever;
     const uint64_t expiryAt = watchdogArmed() ? watchdogKickMs + kWatchdogTimeoutMs : kNever;
-    if (std::min(hangAt, expiryAt) > nowMs) return Halt::None;
+    const uint64_t first = std::min(hangAt, expiryAt);
+    if (first == kNever || first > nowMs) return Halt::None;
     return hangAt <= expiryAt ? Halt::Hang : Halt::Watchdog;
 }
 

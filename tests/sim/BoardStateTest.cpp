@@ -105,7 +105,9 @@ TEST(BoardModel, HangsAboveTheStableClockAndWhenTheWatchdogExpires) {
         board.model.hangSeconds = c.hangSeconds;
         ASSERT_TRUE(board.setOption(ITEM_VCORE, c.vcore, SET_ITEM_APPLY));
         ASSERT_TRUE(board.setOption(ITEM_BCLK, c.bclk, SET_ITEM_APPLY));
-        if (c.watchdog) ASSERT_TRUE(board.setOption(ITEM_WATCHDOG, c.watchdog, SET_ITEM_APPLY));
+        if (c.watchdog) {
+            ASSERT_TRUE(board.setOption(ITEM_WATCHDOG, c.watchdog, SET_ITEM_APPLY));
+        }
         EXPECT_EQ(board.watchdogArmed(), c.watchdog != 0);
         // The board's clock stamped the applies; the case's times count from kApplied.
         ASSERT_EQ(board.unstableSinceMs != 0, c.unstable);
