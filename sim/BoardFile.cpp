@@ -110,4 +110,14 @@ void updateBoard(const std::string& path, const std::function<bool(Board&)>& cha
     if (change(board)) replaceText(path, board.toIni());
 }
 
+Halt checkHalt(const std::string& path) {
+    Halt halt = Halt::None;
+    updateBoard(path, [&](Board& board) {
+        const bool changed = board.check(unixTimeMs());
+        halt = board.halted;
+        return changed;
+    });
+    return halt;
+}
+
 }  // namespace simboard

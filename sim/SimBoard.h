@@ -172,6 +172,9 @@ Board loadBoard(const std::string& path);
 void saveBoard(const std::string& path, const Board& board);
 // Runs `change` on the board under the lock and writes it back when it returns true.
 void updateBoard(const std::string& path, const std::function<bool(Board&)>& change, bool createIfMissing = false);
+// Whether and why the machine of the board at `path` has stopped by now, recorded
+// in the board (Board::check).
+Halt checkHalt(const std::string& path);
 
 // --- Device ---
 

@@ -168,13 +168,7 @@ void run(const Args& args) {
     } else if (command == "check") {
         expectWords(args, 1);
         expectFlags(args, false, false);
-        simboard::Halt halt = simboard::Halt::None;
-        simboard::updateBoard(args.board, [&](Board& board) {
-            const bool changed = board.check(simboard::unixTimeMs());
-            halt = board.halted;
-            return changed;
-        });
-        std::printf("%s\n", simboard::haltName(halt));
+        std::printf("%s\n", simboard::haltName(simboard::checkHalt(args.board)));
     } else if (command == "get") {
         expectWords(args, 2);
         expectFlags(args, true, false);

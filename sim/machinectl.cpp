@@ -1,0 +1,228 @@
+// machinectl.cpp - the Windows side of the simulated machine (tools/machine): what
+// Windows and the user do inside the machine's Wine prefix.
+//
+//   machinectl entry          print the restart entry's command line (exit 1: none)
+//   machinectl run COMMAND    start a command line and wait until the program ends,
+//                             the machine halts or the program's run concludes
+//   machinectl close          press OK on the completion screen, else close the
+//                             control window (exit 1: neither is there)
+//   machinectl freeze         suspend the thread that owns the control window, as a
+//                             frozen main thread would stop (exit 1: no window)
+//
+// The board is simboard::boardPath() (PELLAM_BOARD). Texts are UTF-8. Exit code 2
+// on bad input or a failure.
+#include "sim/SimBoard.h"
+#include "sim/TaskList.h"
+#include "vcl/Handle.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: machinectl entry | run COMMAND | close | freeze\n"
+    "  entry     print the restart entry's command line (exit 1: none)\n"
+    "  run       start COMMAND and wait; the last line says how it ended:\n"
+    "            result end CODE | result hang | result watchdog |\n"
+    "            result concluded ok|close|none CODE|running\n"
+    "  close     press OK on the completion screen, else close the control window\n"
+    "  freeze    suspend the thread that owns the control window\n";
+
+constexpr char kEntryName[] = "TARKA ORVANE";
+constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char kControlWindowClass[] = "TfrmPellamMain";
+constexpr char kCompletionScreenClass[] = "TfrmGuiComplete";
+
+constexpr DWORD kPollMs = 100;
+constexpr DWORD kScreenWaitMs = 3000;  // for the completion screen after a run concluded
+constexpr DWORD kEndWaitMs = 30000;    // for the program to end after it was closed
+
+std::wstring wide(const std::string& utf8) {
+    std::wstring text(utf8.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                                    static_cast<int>(text.size())));
+    return text;
+}
+
+std::string utf8(const std::wstring& text) {
+    std::string bytes(text.size() * 3, '\0');
+    bytes.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                     static_cast<int>(bytes.size()), nullptr, nullptr));
+    return bytes;
+}
+
+// One line of the protocol that tools/machine reads, written at once.
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// The command line of the restart entry, empty when none is registered: the task of
+// its name in the machine's task list, else its Run value of the machine, else of
+// the user.
+std::string restartEntry() {
+    for (const simboard::Task& task : simboard::loadTasks(simboard::boardPath()))
+        if (_stricmp(task.name.c_str(), kEntryName) == 0) return "\"" + task.program + "\"" + task.arguments;
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        wchar_t value[4096];
+        DWORD size = sizeof value;
+        if (RegGetValueW(root, kRunKey, wide(kEntryName).c_str(), RRF_RT_REG_SZ, nullptr, value, &size) ==
+            ERROR_SUCCESS)
+            return utf8(value);
+    }
+    return "";
+}
+
+// The program a command line starts: its first word, quoted or not.
+std::string programOf(const std::string& commandLine) {
+    if (!commandLine.empty() && commandLine[0] == '"') return commandLine.substr(1, commandLine.find('"', 1) - 1);
+    return commandLine.substr(0, commandLine.find(' '));
+}
+
+// `path` with its extension replaced by `extension`.
+std::string withExtension(const std::string& path, const char* extension) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of("\\/");
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return path.substr(0, hasExtension ? dot : path.size()) + extension;
+}
+
+bool writtenSince(const std::string& path, const FILETIME& since) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data) &&
+           CompareFileTime(&data.ftLastWriteTime, &since) >= 0;
+}
+
+// The child window "OK" of the completion screen; null when none shows.
+HWND okButton() {
+    HWND screen = FindWindowA(kCompletionScreenClass, nullptr);
+    HWND button = nullptr;
+    if (screen)
+        EnumChildWindows(
+            screen,
+            [](HWND child, LPARAM found) -> BOOL {
+                char text[8];
+                if (GetWindowTextA(child, text, sizeof text) == 0 || lstrcmpiA(text, "OK") != 0) return TRUE;
+                *reinterpret_cast<HWND*>(found) = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&button));
+    return button;
+}
+
+// The user at the end of a run: presses OK on the completion screen when it shows
+// within `screenWaitMs`, else closes the control window (which may be hidden).
+// "ok", "close", or "none" when neither window is there.
+const char* closeProgram(DWORD screenWaitMs) {
+    for (DWORD waited = 0;; waited += kPollMs) {
+        if (HWND button = okButton()) {
+            PostMessageA(button, BM_CLICK, 0, 0);
+            return "ok";
+        }
+        if (waited >= screenWaitMs) break;
+        Sleep(kPollMs);
+    }
+    HWND control = FindWindowA(kControlWindowClass, nullptr);
+    if (!control) return "none";
+    PostMessageA(control, WM_CLOSE, 0, 0);
+    return "close";
+}
+
+std::string exitCodeOf(HANDLE process) {
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    return std::to_string(code);
+}
+
+// Starts `commandLine` and watches the machine until the program ends, the board
+// halts (the program is ended at once: a frozen machine writes nothing more), or
+// the run concludes: the restart entry is gone and "<program>.sav" was written
+// since the start. The user then closes the program.
+int run(const std::string& commandLine) {
+    FILETIME started;
+    GetSystemTimeAsFileTime(&started);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::wstring line = wide(commandLine);
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
+    vcl::unique_handle process(info.hProcess);
+    vcl::unique_handle thread(info.hThread);
+    say("start " + commandLine);
+
+    const std::string snapshot = withExtension(programOf(commandLine), ".sav");
+    const std::string board = simboard::boardPath();
+    for (;;) {
+        if (WaitForSingleObject(process.get(), kPollMs) == WAIT_OBJECT_0) {
+            say("result end " + exitCodeOf(process.get()));
+            return 0;
+        }
+        const simboard::Halt halt = simboard::checkHalt(board);
+        if (halt != simboard::Halt::None) {
+            TerminateProcess(process.get(), 1);
+            say(std::string("result ") + simboard::haltName(halt));
+            return 0;
+        }
+        if (writtenSince(snapshot, started) && restartEntry().empty()) {
+            const std::string closed = closeProgram(kScreenWaitMs);
+            const bool ended = WaitForSingleObject(process.get(), kEndWaitMs) == WAIT_OBJECT_0;
+            say("result concluded " + closed + " " + (ended ? exitCodeOf(process.get()) : "running"));
+            return 0;
+        }
+    }
+}
+
+int freeze() {
+    HWND control = FindWindowA(kControlWindowClass, nullptr);
+    if (!control) {
+        std::fprintf(stderr, "machinectl: no control window\n");
+        return 1;
+    }
+    const DWORD threadId = GetWindowThreadProcessId(control, nullptr);
+    vcl::unique_handle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId));
+    if (!thread || SuspendThread(thread.get()) == static_cast<DWORD>(-1))
+        throw std::runtime_error("cannot suspend thread " + std::to_string(threadId) + " (error " +
+                                 std::to_string(GetLastError()) + ")");
+    say("froze thread " + std::to_string(threadId));
+    return 0;
+}
+
+int dispatch(const std::vector<std::string>& args) {
+    const std::string command = args.size() > 1 ? args[1] : "";
+    if (command == "run" && args.size() == 3) return run(args[2]);
+    if (args.size() != 2) throw std::invalid_argument(kUsage);
+    if (command == "entry") {
+        const std::string entry = restartEntry();
+        if (entry.empty()) return 1;
+        say(entry);
+        return 0;
+    }
+    if (command == "close") {
+        const std::string closed = closeProgram(0);
+        say(closed);
+        return closed == "none" ? 1 : 0;
+    }
+    if (command == "freeze") return freeze();
+    throw std::invalid_argument(kUsage);
+}
+
+}  // namespace
+
+// Built with -municode: the arguments arrive in UTF-16, whatever the code page.
+int wmain(int argc, wchar_t** argv) {
+    try {
+        std::vector<std::string> args;
+        for (int i = 0; i < argc; ++i) args.push_back(utf8(argv[i]));
+        return dispatch(args);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "%s", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "machinectl: %s\n", e.what());
+        return 2;
+    }
+}

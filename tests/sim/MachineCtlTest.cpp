@@ -1,0 +1,142 @@
+// machinectl.exe, the simulated machine's Windows side: the restart entry it reads,
+// and the user's answer to a concluded run and the frozen main thread, played on
+// windows of this test that carry the program's class names.
+#include "support/BoardFixture.h"
+#include "support/GuiTest.h"
+#include "vcl/Handle.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char kEntryName[] = "TARKA ORVANE";
+
+testsupport::ProcessResult machinectl(const std::string& args) {
+    return testsupport::runProcess(testsupport::binDir() + "machinectl.exe " + args, 30000);
+}
+
+// The messages that reached the test's windows.
+std::string g_clicked;  // the text of the button clicked last
+std::atomic<bool> g_closeAsked{false};
+
+LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        char text[16] = {};
+        GetWindowTextA(reinterpret_cast<HWND>(lParam), text, sizeof text);
+        g_clicked = text;
+    }
+    if (message == WM_CLOSE) {
+        g_closeAsked = true;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A top-level window of the class `className`, hidden unless `visible`.
+vcl::unique_hwnd makeWindow(const char* className, bool visible) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = recordingProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    return vcl::unique_hwnd(CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), 0, 0,
+                                            300, 200, nullptr, nullptr, wc.hInstance, nullptr));
+}
+
+class MachineCtl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_clicked.clear();
+        g_closeAsked = false;
+        deleteRunValue();
+    }
+    void TearDown() override { deleteRunValue(); }
+
+    static void deleteRunValue() { RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kRunKey, kEntryName); }
+
+    testsupport::BoardFixture board;
+};
+
+TEST_F(MachineCtl, EntryIsTheTaskElseTheRunValue) {
+    testsupport::ProcessResult none = machinectl("entry");
+    EXPECT_EQ(none.exitCode, 1u);
+    EXPECT_EQ(none.output, "");
+
+    const std::string run = "\"C:\\Pellam\\PellamSim.exe\" -contauto -closebystop";
+    ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, kRunKey, kEntryName, REG_SZ, run.c_str(),
+                              static_cast<DWORD>(run.size() + 1)),
+              ERROR_SUCCESS);
+    testsupport::ProcessResult fromRun = machinectl("entry");
+    EXPECT_EQ(fromRun.exitCode, 0u);
+    EXPECT_EQ(fromRun.output, run + "\r\n");
+
+    testsupport::writeFile(board.path() + ".tasks",
+                           "Other\tC:\\x.exe\t -y\n"
+                           "tarka orvane\tC:\\Pr\xC3\xBC"
+                           "fung\\PellamSim.exe\t -contauto -aging\n");
+    testsupport::ProcessResult fromTask = machinectl("entry");
+    EXPECT_EQ(fromTask.exitCode, 0u);
+    EXPECT_EQ(fromTask.output,
+              "\"C:\\Pr\xC3\xBC"
+              "fung\\PellamSim.exe\" -contauto -aging\r\n")
+        << "the task, by name in any case, before the Run value";
+}
+
+TEST_F(MachineCtl, ClosePressesOkOnTheCompletionScreenElseClosesTheControlWindow) {
+    testsupport::ProcessResult nothing = machinectl("close");
+    EXPECT_EQ(nothing.exitCode, 1u);
+    EXPECT_EQ(nothing.output, "none\r\n");
+
+    vcl::unique_hwnd control = makeWindow("TfrmPellamMain", false);
+    ASSERT_TRUE(control);
+    {
+        vcl::unique_hwnd screen = makeWindow("TfrmGuiComplete", true);
+        ASSERT_TRUE(screen);
+        CreateWindowExA(0, "BUTTON", "Details", WS_CHILD | WS_VISIBLE, 0, 0, 80, 24, screen.get(), nullptr, nullptr,
+                        nullptr);
+        CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, 100, 0, 80, 24, screen.get(), nullptr, nullptr,
+                        nullptr);
+        testsupport::ProcessResult pressed = machinectl("close");
+        EXPECT_EQ(pressed.exitCode, 0u);
+        EXPECT_EQ(pressed.output, "ok\r\n");
+        EXPECT_TRUE(guitest::pumpUntil([] { return !g_clicked.empty(); })) << "a button clicked";
+        EXPECT_EQ(g_clicked, "OK");
+        EXPECT_FALSE(g_closeAsked);
+    }
+
+    testsupport::ProcessResult closed = machinectl("close");
+    EXPECT_EQ(closed.exitCode, 0u);
+    EXPECT_EQ(closed.output, "close\r\n");
+    EXPECT_TRUE(guitest::pumpUntil([] { return g_closeAsked.load(); })) << "the hidden control window asked to close";
+}
+
+TEST_F(MachineCtl, FreezeSuspendsTheThreadOfTheControlWindow) {
+    testsupport::ProcessResult nothing = machinectl("freeze");
+    EXPECT_EQ(nothing.exitCode, 1u);
+
+    std::atomic<DWORD> threadId{0};
+    std::atomic<HWND> window{nullptr};
+    std::thread owner([&] {
+        vcl::unique_hwnd control = makeWindow("TfrmPellamMain", false);
+        window = control.get();
+        threadId = GetCurrentThreadId();
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    });
+    while (!window) Sleep(10);
+
+    testsupport::ProcessResult frozen = machinectl("freeze");
+    EXPECT_EQ(frozen.exitCode, 0u) << frozen.output;
+    EXPECT_EQ(frozen.output, "froze thread " + std::to_string(threadId) + "\r\n");
+    vcl::unique_handle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId));
+    ASSERT_TRUE(thread);
+    EXPECT_EQ(ResumeThread(thread.get()), 1u) << "suspended once";
+    PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+    owner.join();
+}
+
+}  // namespace
