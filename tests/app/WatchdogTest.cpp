@@ -215,3 +215,21 @@ TEST_F(Watchdog, ThermalControlIsWrittenOnlyWhenItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run with the watchdog: the thread kicks from the test start, and each step's
+// clock waits for a kick.
+TEST_F(Watchdog, AutoRunKicksAndEachStepWaitsForAKick) {
+    TfrmPellamMain& f = create(2, true);
+    f.cbWatchdog->SetChecked(true);
+    resetWatchdogCount();
+    const uint64_t before = kicks();
+    f.Button4->Click();
+    EXPECT_TRUE(applied(ITEM_BCLK, 42, 20000));
+    EXPECT_TRUE(applied(ITEM_BCLK, 44, 30000));
+    f.Button4->Click();
+    EXPECT_GT(kicks(), before);
+}
+
+}  // namespace
