@@ -120,7 +120,8 @@ void TThreadUiSafe::tmReboot() {
 void TThreadUiSafe::stopFromGui() {
     run(false, [] {
         if (progressScreens) progressScreens->closeStop();
-        frmPellamMain->Button4->Click();
+        // "AUTO" stops a run or a countdown; with neither it would start a run.
+        if (frmPellamMain->testing || frmPellamMain->tmrStartAuto->Enabled()) frmPellamMain->Button4->Click();
         if (closeByStop) frmPellamMain->Close();
     });
 }

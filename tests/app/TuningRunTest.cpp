@@ -362,6 +362,20 @@ TEST_F(TuningRun, StopFromTheProgressScreensStopsTheRun) {
     EXPECT_EQ(Lines(log.end() - 3, log.end()), kRunStop);
 }
 
+// With no run and no countdown, Stop only closes the presentation.
+TEST_F(TuningRun, StopFromTheProgressScreensStartsNothingWhenNothingRuns) {
+    RecordingScreens screens;
+    progressScreens = &screens;
+    TfrmPellamMain& f = create(2, true);
+    uiSafe->stopFromGui();
+    progressScreens = nullptr;
+    EXPECT_EQ(screens.calls, std::vector<std::string>({"closeStop"}));
+    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(autoMode);
+    EXPECT_EQ(f.Button4->Caption().str(), "AUTO");
+    EXPECT_EQ(GetFileAttributesA(programFileName(".aging.log").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 UINT rebootFlags = 0;
 BOOL WINAPI recordReboot(UINT flags, DWORD) {
     rebootFlags = flags;
