@@ -28,13 +28,6 @@ using FontPtr = GdipPtr<GpFont, GdipDeleteFont>;
 using BrushPtr = GdipPtr<GpBrush, GdipDeleteBrush>;
 using FormatPtr = GdipPtr<GpStringFormat, GdipDeleteStringFormat>;
 
-std::wstring wide(const AnsiString& text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.Length()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.Length()), out.data(), n);
-    return out;
-}
-
 GraphicsPtr graphicsOn(TImage* image) {
     GpGraphics* graphics = nullptr;
     GdipCreateFromHDC(image->Canvas()->Handle(), &graphics);
@@ -60,7 +53,7 @@ void drawString(TImage* image, const AnsiString& text, uint32_t argb, int size, 
     FormatPtr formatOwner(format);
     if (!graphics || !font || !brush || !format) return;
     GdipSetStringFormatAlign(format, StringAlignmentNear);
-    const std::wstring chars = wide(text);
+    const std::wstring chars = ToWide(text);
     const int length = static_cast<int>(chars.size());
     GdipDrawString(graphics.get(), chars.c_str(), length, font, &box, format, brush.get());
     if (measured)
@@ -70,7 +63,7 @@ void drawString(TImage* image, const AnsiString& text, uint32_t argb, int size, 
 }  // namespace
 
 void drawPng(TImage* image, int& x, int& y, const AnsiString& name) {
-    const std::wstring path = wide(programFolder() + "res" + name);
+    const std::wstring path = ToWide(programFolder() + "res" + name);
     GpBitmap* bitmap = nullptr;
     if (GdipCreateBitmapFromFile(path.c_str(), &bitmap) != Ok) return;
     ImagePtr picture(bitmap);

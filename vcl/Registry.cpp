@@ -42,13 +42,6 @@ LONG deleteTree(HKEY parent, const std::string& name, REGSAM view) {
     return deleteKeyInView(parent, name.c_str(), view);
 }
 
-std::wstring widen(const AnsiString& text) {
-    int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), text.Length(), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), text.Length(), wide.data(), size);
-    return wide;
-}
-
 ERegistryException invalidType(const AnsiString& name) {
     return ERegistryException("Invalid data type for '" + name + "'");
 }
@@ -125,7 +118,7 @@ TRegDataType TRegistry::GetDataType(const AnsiString& name) const {
 }
 
 std::string TRegistry::readData(const AnsiString& name, DWORD& type, bool raw) const {
-    const std::wstring wideName = raw ? widen(name) : std::wstring();
+    const std::wstring wideName = raw ? ToWide(name) : std::wstring();
     auto query = [&](std::string* data, DWORD* size) {
         BYTE* bytes = data ? reinterpret_cast<BYTE*>(data->data()) : nullptr;
         return raw ? RegQueryValueExW(key_.get(), wideName.c_str(), nullptr, &type, bytes, size)
@@ -163,7 +156,7 @@ AnsiString TRegistry::ReadString(const AnsiString& name) const {
 
 void TRegistry::writeData(const AnsiString& name, DWORD type, const void* data, DWORD size, bool raw) {
     const BYTE* bytes = static_cast<const BYTE*>(data);
-    LONG r = raw ? RegSetValueExW(key_.get(), widen(name).c_str(), 0, type, bytes, size)
+    LONG r = raw ? RegSetValueExW(key_.get(), ToWide(name).c_str(), 0, type, bytes, size)
                  : RegSetValueExA(key_.get(), name.c_str(), 0, type, bytes, size);
     if (r != ERROR_SUCCESS)
         throw ERegistryException("Failed to set data for '" + name + "' of key '" + path_ + "': " + SysErrorMessage(r));

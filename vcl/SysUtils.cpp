@@ -151,6 +151,13 @@ char DecimalSeparator() {
     return '.';
 }
 
+std::wstring ToWide(const AnsiString& text) {
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.Length()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.Length()), wide.data(), size);
+    return wide;
+}
+
 AnsiString FormatFloat(const AnsiString& format, double value) {
     const std::string& f = format.str();
     const size_t first = f.find_first_of("0.");

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <string>
 
 // windows.h maps DeleteFile to DeleteFileA; here it names the library's function.
 #undef DeleteFile
@@ -27,6 +28,9 @@ public:
 };
 
 // --- Numbers and text ---
+
+// The UTF-16 form of an 8-bit text of the system's ANSI code page.
+std::wstring ToWide(const AnsiString& text);
 
 // Decimal, or hexadecimal with a "0x" or "$" prefix; raises EConvertError otherwise.
 int StrToInt(const AnsiString& s);
