@@ -138,6 +138,12 @@ void TControl::SetColor(TColor color) {
 
 void TControl::Invalidate() {}
 
+void TControl::Repaint() {
+    Invalidate();
+    if (parent_ && parent_->HandleAllocated() && !parent_->ComponentState().Contains(csDestroying))
+        UpdateWindow(parent_->Handle());
+}
+
 void TControl::Click() {
     if (OnClick) OnClick(this);
 }
@@ -444,6 +450,11 @@ int TWinControl::ClientHeight() const {
 
 void TWinControl::Invalidate() {
     if (window_) InvalidateRect(window_.get(), nullptr, TRUE);
+}
+
+void TWinControl::Repaint() {
+    Invalidate();
+    if (window_) UpdateWindow(window_.get());
 }
 
 void TWinControl::SetColor(TColor color) {

@@ -115,6 +115,8 @@ public:
     virtual void SetColor(TColor color);
 
     virtual void Invalidate();
+    // Invalidates the control and paints it at once.
+    virtual void Repaint();
     // Runs the control's click action: OnClick.
     virtual void Click();
 
@@ -187,6 +189,7 @@ public:
     int ClientWidth() const override;
     int ClientHeight() const override;
     void Invalidate() override;
+    void Repaint() override;
     void SetColor(TColor color) override;
     // A brush of the control's colour, owned by the control.
     HBRUSH BrushHandle();

@@ -49,6 +49,12 @@ void TImage::SetAutoSize(bool value) {
     if (autoSize_) PictureChanged(nullptr);
 }
 
+void TImage::SetTransparent(bool value) {
+    if (value == transparent_) return;
+    transparent_ = value;
+    Invalidate();
+}
+
 void TImage::PictureChanged(TObject*) {
     if (autoSize_ && picture_.Width() > 0 && picture_.Height() > 0)
         SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
@@ -58,5 +64,9 @@ void TImage::PictureChanged(TObject*) {
 void TImage::PaintControl(HDC dc) {
     TBitmap* bitmap = picture_.Graphic();
     if (!bitmap || bitmap->Empty()) return;
-    BitBlt(dc, 0, 0, bitmap->Width(), bitmap->Height(), bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+    const int w = bitmap->Width(), h = bitmap->Height();
+    if (transparent_)
+        TransparentBlt(dc, 0, 0, w, h, bitmap->Canvas()->Handle(), 0, 0, w, h, ColorToRGB(bitmap->TransparentColor()));
+    else
+        BitBlt(dc, 0, 0, w, h, bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
 }

@@ -41,7 +41,8 @@ private:
 };
 
 // Paints its picture's bitmap at its top-left corner, pixel for pixel. With AutoSize
-// it takes the picture's size at every change of the picture.
+// it takes the picture's size at every change of the picture. A transparent image
+// leaves the pixels of the bitmap's TransparentColor unpainted.
 class TImage : public TGraphicControl {
 public:
     explicit TImage(TComponent* owner);
@@ -51,6 +52,8 @@ public:
     TCanvas* Canvas() { return picture_.Bitmap()->Canvas(); }
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool value);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool value);
 
     void PaintControl(HDC dc) override;
 
@@ -59,4 +62,5 @@ private:
 
     TPicture picture_;
     bool autoSize_ = false;
+    bool transparent_ = false;
 };

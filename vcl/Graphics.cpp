@@ -336,6 +336,22 @@ HBITMAP TBitmap::ReleaseHandle() {
     return handle;
 }
 
+void TBitmap::SetHandle(HBITMAP handle) {
+    DIBSECTION dib{};
+    if (handle) {
+        const int bits = GetObject(handle, sizeof dib, &dib) == sizeof dib ? dib.dsBmih.biBitCount : 0;
+        if ((bits != 8 && bits != 24 && bits != 32) || dib.dsBmih.biHeight < 0)
+            throw Exception("The handle is not a bottom-up DIB section of 8, 24 or 32 bits");
+    }
+    canvas_.Deselect();
+    dib_.reset(handle);
+    bits_ = static_cast<BYTE*>(dib.dsBm.bmBits);
+    width_ = dib.dsBm.bmWidth;
+    height_ = dib.dsBm.bmHeight;
+    if (handle) format_ = dib.dsBmih.biBitCount == 8 ? pf8bit : dib.dsBmih.biBitCount == 24 ? pf24bit : pf32bit;
+    Changed();
+}
+
 TColor TBitmap::TransparentColor() {
     if (transparentMode_ == tmFixed) return transparentColor_;
     if (!dib_) return clDefault;

@@ -23,11 +23,24 @@ struct TPoint {
     int y = 0;
 };
 
+// Each edge answers to two names, Left and left, and so on.
 struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
+    union {
+        int Left = 0;
+        int left;
+    };
+    union {
+        int Top = 0;
+        int top;
+    };
+    union {
+        int Right = 0;
+        int right;
+    };
+    union {
+        int Bottom = 0;
+        int bottom;
+    };
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
 };
@@ -233,6 +246,10 @@ public:
     HBITMAP Handle();
     // Gives up the handle to the caller; the bitmap is empty afterwards.
     HBITMAP ReleaseHandle();
+    // Takes `handle`, a bottom-up DIB section of 8, 24 or 32 bits, as this bitmap's own
+    // (null empties the bitmap). Raises Exception for any other handle, which then stays
+    // the caller's.
+    void SetHandle(HBITMAP handle);
     TCanvas* Canvas() { return &canvas_; }
 
     // The colour set with SetTransparentColor, or else (tmAuto) that of the bottom-left pixel.

@@ -190,6 +190,48 @@ TEST(BitmapTest, ReleaseHandleGivesTheBitmapAwayAndLeavesItEmpty) {
     EXPECT_NE(SelectObject(other.get(), released.get()), nullptr) << "still selected in the canvas";
 }
 
+TEST(BitmapTest, SetHandleTakesADibSectionAndRefusesAnyOtherHandle) {
+    TBitmap source;
+    make32(source, 3, 2);
+    pixel32(source, 2, 1) = {1, 2, 3, 4};
+    HBITMAP handle = source.ReleaseHandle();
+    TBitmap bmp;
+    ChangeCounter counter;
+    bmp.OnChange = Bind(&counter, &ChangeCounter::Changed);
+    bmp.SetHandle(handle);
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(bmp.Handle(), handle);
+    EXPECT_EQ(bmp.Width(), 3);
+    EXPECT_EQ(bmp.Height(), 2);
+    EXPECT_EQ(bmp.PixelFormat(), pf32bit);
+    EXPECT_EQ(pixel32(bmp, 2, 1), (Bgra{1, 2, 3, 4}));
+    EXPECT_EQ(bmp.Canvas()->Pixel(2, 1), static_cast<TColor>(RGB(3, 2, 1)));
+
+    vcl::unique_hbitmap device(CreateBitmap(4, 4, 1, 1, nullptr));
+    EXPECT_THROW(bmp.SetHandle(device.get()), Exception);
+    EXPECT_EQ(bmp.Handle(), handle) << "a refused handle replaced the bitmap";
+    BITMAP info{};
+    EXPECT_EQ(GetObject(device.get(), sizeof info, &info), static_cast<int>(sizeof info))
+        << "the refused handle was deleted";
+    bmp.SetHandle(nullptr);
+    EXPECT_TRUE(bmp.Empty());
+    EXPECT_EQ(GetObject(handle, sizeof info, &info), 0) << "the bitmap's own handle was not deleted";
+}
+
+TEST(RectTest, EdgesAnswerToBothNames) {
+    TRect r = Rect(1, 2, 3, 4);
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.top, 2);
+    EXPECT_EQ(r.right, 3);
+    EXPECT_EQ(r.bottom, 4);
+    r.left = -5;
+    r.Bottom = 10;
+    EXPECT_EQ(r.Left, -5);
+    EXPECT_EQ(r.bottom, 10);
+    EXPECT_EQ(r.Width(), 8);
+    EXPECT_EQ(r.Height(), 8);
+}
+
 TEST(BitmapTest, OnChangeFiresForSizeFormatDrawingAndAssignOnly) {
     TBitmap bmp, other;
     ChangeCounter counter;
@@ -272,6 +314,37 @@ TEST(ImageTest, AutoSizeFollowsThePictureAndThePictureIsPainted) {
     EXPECT_EQ(GetPixel(dc.get(), 15, 15), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc.get(), 45, 35), RGB(0, 0, 255));
     EXPECT_NE(GetPixel(dc.get(), 55, 35), RGB(0, 0, 255)) << "painted beyond the image";
+}
+
+TEST(ImageTest, RepaintPaintsAtOnceAndATransparentImageLeavesItsTransparentColourOut) {
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr));
+    form->SetBounds(20, 20, 200, 150);
+    form->SetColor(clLime);
+    auto* image = new TImage(form.get());
+    image->SetParent(form.get());
+    image->SetBounds(10, 10, 20, 10);
+    TBitmap* bmp = image->Picture()->Bitmap();
+    bmp->SetSize(20, 10);
+    image->Canvas()->Brush()->SetColor(clRed);
+    image->Canvas()->FillRect(Rect(0, 0, 20, 10));
+    image->Canvas()->Brush()->SetColor(clFuchsia);
+    image->Canvas()->FillRect(Rect(10, 0, 20, 10));
+    bmp->SetTransparentColor(clFuchsia);
+    form->Show();
+    UpdateWindow(form->Handle());
+    pumpUntil([] { return false; }, 200);
+    vcl::unique_hdc_window dc(form->Handle());
+    EXPECT_EQ(GetPixel(dc.get(), 25, 15), RGB(255, 0, 255)) << "an image that is not transparent";
+
+    image->SetTransparent(true);
+    image->Repaint();
+    EXPECT_EQ(GetPixel(dc.get(), 15, 15), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc.get(), 25, 15), RGB(0, 255, 0)) << "the transparent colour was painted";
+
+    image->Canvas()->Brush()->SetColor(clBlue);
+    image->Canvas()->FillRect(Rect(0, 0, 5, 10));
+    image->Repaint();
+    EXPECT_EQ(GetPixel(dc.get(), 12, 15), RGB(0, 0, 255)) << "Repaint left the painting for later";
 }
 
 TEST(FileStreamTest, ReadsAFileAndRaisesWhenItCannotBeOpened) {
