@@ -1,0 +1,249 @@
+#include "companions/Vidora/MovieWindow.h"
+
+#include <windowsx.h>
+
+namespace {
+
+HMODULE thisModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&thisModule), &module);
+    return module;
+}
+
+// A region, deleted on destruction unless a window took it.
+struct RegionOwner {
+    HRGN region;
+    ~RegionOwner() {
+        if (region) DeleteObject(region);
+    }
+};
+
+// The paint DC of WM_PAINT, given back with EndPaint.
+struct PaintScope {
+    explicit PaintScope(HWND w) : window(w) { BeginPaint(window, &paint); }
+    ~PaintScope() { EndPaint(window, &paint); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    HWND window;
+    PAINTSTRUCT paint{};
+};
+
+}  // namespace
+
+HWND MovieWindow::create(HWND owner, std::unique_ptr<Movie> movie) {
+    static const ATOM registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = windowProc;
+        wc.hInstance = thisModule();
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = className;
+        return RegisterClassExW(&wc);
+    }();
+    if (!registered) return nullptr;
+    const bool empty = !movie;
+    const int width = empty ? 1 : static_cast<int>(movie->designWidth());
+    const int height = empty ? 1 : static_cast<int>(movie->designHeight());
+    // The window takes the object at WM_NCCREATE and deletes it at WM_NCDESTROY.
+    std::unique_ptr<MovieWindow> object(new MovieWindow(std::move(movie)));
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, className, L"", WS_POPUP, 0, 0, width, height, owner, nullptr,
+                                  thisModule(), &object);
+    if (!window) return nullptr;
+    if (empty) {
+        RegionOwner nothing{CreateRectRgn(0, 0, 0, 0)};
+        if (SetWindowRgn(window, nothing.region, FALSE)) nothing.region = nullptr;
+    }
+    return window;
+}
+
+MovieWindow* MovieWindow::of(HWND window) {
+    if (!window || !IsWindow(window) ||
+        GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&windowProc))
+        return nullptr;
+    return reinterpret_cast<MovieWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+bool MovieWindow::call(const std::wstring& name, const std::wstring& argument) {
+    if (!movie_ || !movie_->call(name, argument)) return false;
+    InvalidateRect(window_, nullptr, FALSE);
+    return true;
+}
+
+LRESULT CALLBACK MovieWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* owner =
+            static_cast<std::unique_ptr<MovieWindow>*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        MovieWindow* object = owner->release();
+        object->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    }
+    auto* object = reinterpret_cast<MovieWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!object) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete object;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    try {
+        return object->handle(message, wParam, lParam);
+    } catch (const std::exception&) {
+        // Out of memory while drawing: the frame is skipped.
+        return 0;
+    }
+}
+
+LRESULT MovieWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool button = movie_ && movie_->isButton();
+    switch (message) {
+        case WM_PAINT:
+            onPaint();
+            return 0;
+        case WM_PRINTCLIENT:
+            onPrintClient(reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_WINDOWPOSCHANGED:
+            onWindowPosChanged();
+            break;
+        case WM_TIMER:
+            if (wParam == animationTimer) onTimer();
+            return 0;
+        case WM_NCHITTEST:
+            // Only a button takes the mouse; elsewhere clicks reach what lies below.
+            if (!button) return HTTRANSPARENT;
+            break;
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_MOUSEMOVE:
+            if (button) onMouseMove();
+            return 0;
+        case WM_MOUSELEAVE:
+            onMouseLeave();
+            return 0;
+        case WM_LBUTTONDOWN:
+            if (button) onButtonDown();
+            return 0;
+        case WM_LBUTTONUP:
+            if (button) onButtonUp(lParam);
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (pressed_) pointerChanged(over_, false);
+            return 0;
+        case kCallOut:
+            onCallOut(lParam);
+            return 0;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+MovieWindow::Frame::Frame(HDC screen, int w, int h) : dc(CreateCompatibleDC(screen)), width(w), height(h) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dc && bitmap) old = SelectObject(dc, bitmap);
+}
+
+MovieWindow::Frame::~Frame() {
+    if (old) SelectObject(dc, old);
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+}
+
+void MovieWindow::paintOn(HDC dc) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (!movie_ || client.right <= 0 || client.bottom <= 0) return;
+    const ULONGLONG start = GetTickCount64();
+    if (!frame_ || frame_->width != client.right || frame_->height != client.bottom)
+        frame_ = std::make_unique<Frame>(dc, client.right, client.bottom);
+    if (!frame_->old) return;
+    // Drawn off screen first, so that a frame never shows half done.
+    {
+        Gdiplus::Graphics g(frame_->dc);
+        movie_->draw(g, client.right, client.bottom);
+    }
+    BitBlt(dc, 0, 0, client.right, client.bottom, frame_->dc, 0, 0, SRCCOPY);
+    const auto took = static_cast<UINT>(GetTickCount64() - start);
+    if (timerRunning_ && 2 * took > interval_) startTimer(2 * took);
+}
+
+void MovieWindow::onPaint() {
+    PaintScope scope(window_);
+    paintOn(scope.paint.hdc);
+}
+
+void MovieWindow::onPrintClient(HDC dc) {
+    paintOn(dc);
+}
+
+void MovieWindow::onWindowPosChanged() {
+    const bool run = movie_ && movie_->animated() && IsWindowVisible(window_);
+    if (run == timerRunning_) return;
+    if (run) {
+        lastTick_ = GetTickCount64();
+        startTimer(animationMs);
+    } else {
+        KillTimer(window_, animationTimer);
+        timerRunning_ = false;
+    }
+}
+
+void MovieWindow::startTimer(UINT interval) {
+    interval_ = interval;
+    timerRunning_ = SetTimer(window_, animationTimer, interval, nullptr) != 0;
+}
+
+void MovieWindow::onTimer() {
+    const ULONGLONG now = GetTickCount64();
+    // A long gap (a busy machine) moves the animation by one step, not by the gap.
+    const ULONGLONG step = now - lastTick_ > 500 ? interval_ : now - lastTick_;
+    lastTick_ = now;
+    movie_->advance(static_cast<double>(step) / 1000.0);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void MovieWindow::onMouseMove() {
+    if (!over_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_, 0};
+        TrackMouseEvent(&track);
+    }
+    pointerChanged(true, pressed_);
+}
+
+void MovieWindow::onMouseLeave() {
+    pointerChanged(false, pressed_);
+}
+
+void MovieWindow::onButtonDown() {
+    SetCapture(window_);
+    pointerChanged(true, true);
+}
+
+void MovieWindow::onButtonUp(LPARAM point) {
+    const bool wasPressed = pressed_;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const POINT at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    const bool inside = PtInRect(&client, at) != 0;
+    pointerChanged(inside, false);
+    if (GetCapture() == window_) ReleaseCapture();
+    // The host hears of the click once this message is handled, from the message loop.
+    if (wasPressed && inside) PostMessageW(window_, kCallOut, 0, point);
+}
+
+void MovieWindow::onCallOut(LPARAM point) {
+    // The call-back may destroy this window and so this object: nothing follows it.
+    if (callback_) callback_(1, GET_X_LPARAM(point), GET_Y_LPARAM(point), 0);
+}
+
+void MovieWindow::pointerChanged(bool over, bool pressed) {
+    if (!movie_ || (over == over_ && pressed == pressed_)) return;
+    over_ = over;
+    pressed_ = pressed;
+    movie_->setPointer(over, pressed);
+    InvalidateRect(window_, nullptr, FALSE);
+}
