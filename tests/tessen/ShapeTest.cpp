@@ -12,20 +12,10 @@
 namespace {
 
 using tessentest::assertionPattern;
-using Points = std::vector<std::pair<int, int>>;
+using tessentest::Points;
+using tessentest::pointsOf;
 
 const char* const kShape = "..\\..\\TESSEN\\INCLUDE\\vessa/Graphics/Shape";
-
-template <class S>
-Points pointsOf(const S& shape) {
-    Points points;
-    for (unsigned i = 0; i < shape.ControlPointCount(); ++i) {
-        int x, y;
-        shape.GetControlPoint(x, y, i);
-        points.emplace_back(x, y);
-    }
-    return points;
-}
 
 vessa::Polygon polygonOf(const Points& points) {
     vessa::Polygon polygon;

@@ -113,6 +113,13 @@ TBitmap* LayerFixture::surface() {
     return nullptr;
 }
 
+vessa::RectangleFigure<vessa::StdPainter> rectangleFigure(vessa::StdPainter* painter, int x1, int y1, int x2, int y2) {
+    vessa::RectangleFigure<vessa::StdPainter> figure(painter);
+    figure.SetControlPoint(x1, y1, 0);
+    figure.SetControlPoint(x2, y2, 1);
+    return figure;
+}
+
 std::string assertionPattern(const std::string& expression, const std::string& file, int line) {
     std::string pattern = "Assertion failed: ";
     for (char c : expression + ", file " + file + ", line " + std::to_string(line)) {

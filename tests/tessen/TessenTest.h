@@ -8,6 +8,7 @@
 #include <vcl/Forms.h>
 
 #include <vessa/Graphics/Layer.h>
+#include <vessa/Graphics/ShapeFigure.h>
 #include <vessa/Graphics/SimplePainter.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessentest {
@@ -45,6 +47,23 @@ struct LayerFixture {
     std::unique_ptr<vessa::StdLayer> layer;
     std::unique_ptr<vessa::StdPainter> painter;
 };
+
+using Points = std::vector<std::pair<int, int>>;
+
+// The control points of a shape or shape figure, in order.
+template <class S>
+Points pointsOf(S& shape) {
+    Points points;
+    for (unsigned i = 0; i < shape.ControlPointCount(); ++i) {
+        int x, y;
+        shape.GetControlPoint(x, y, i);
+        points.emplace_back(x, y);
+    }
+    return points;
+}
+
+// A rectangle figure from (x1, y1) to (x2, y2).
+vessa::RectangleFigure<vessa::StdPainter> rectangleFigure(vessa::StdPainter* painter, int x1, int y1, int x2, int y2);
 
 // A GoogleTest regular expression matching exactly the library's assertion line.
 std::string assertionPattern(const std::string& expression, const std::string& file, int line);

@@ -1,0 +1,7 @@
+#include "vessa/Component/LED/BmpLED.h"
+
+namespace vessa {
+
+template class TBitmapLED<StdPainter>;
+
+}  // namespace vessa

@@ -1,0 +1,7 @@
+#include "vessa/Graphics/Figure/BmpFigure.h"
+
+namespace vessa {
+
+template class TBitmapFigure<StdPainter>;
+
+}  // namespace vessa
