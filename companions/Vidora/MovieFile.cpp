@@ -92,7 +92,3 @@ uint32_t MovieSpec::color(const std::string& key) const {
     const auto argb = static_cast<uint32_t>(std::strtoul(value.c_str() + 1, nullptr, 16));
     return value.size() == 7 ? 0xFF000000u | argb : argb;
 }
-
-uint32_t MovieSpec::color(const std::string& key, uint32_t fallback) const {
-    return has(key) ? color(key) : fallback;
-}

@@ -38,9 +38,8 @@ public:
     int number(const std::string& key) const;
     // #RRGGBB (opaque) or #AARRGGBB, as 0xAARRGGBB.
     uint32_t color(const std::string& key) const;
-    // The same with a value for a missing key.
+    // The text, or `fallback` for a missing key.
     std::wstring text(const std::string& key, const std::wstring& fallback) const;
-    uint32_t color(const std::string& key, uint32_t fallback) const;
 
 private:
     const std::string& raw(const std::string& key) const;

@@ -2,10 +2,12 @@
 //
 //   HWND movie = flash_create(owner, L"C:\\Pellam\\res2\\stop02.swf");  // hidden
 //   flash_setFlashCallCallbackFunc(movie, onClick);
-//   BSTR request = SysAllocString(L"<invoke name=\"changeLabel1\" returntype=\"xml\">"
-//                                 L"<arguments><string>Stop</string></arguments></invoke>");
-//   flash_callFunction(movie, flashRequest(request));
-//   SysFreeString(request);  // the caller's; the library keeps copies
+//   FlashRequest value{};
+//   value.type = VT_BSTR;
+//   value.request = SysAllocString(L"<invoke name=\"changeLabel1\" returntype=\"xml\">"
+//                                  L"<arguments><string>Stop</string></arguments></invoke>");
+//   flash_callFunction(movie, value);
+//   SysFreeString(const_cast<BSTR>(value.request));  // the caller's; the library copies
 //
 // A movie window is a top-level window of the class "MyOleControl", owned by the given
 // window, that draws its movie file; the caller moves, sizes, shows and hides it with
