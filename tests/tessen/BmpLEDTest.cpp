@@ -102,6 +102,10 @@ TEST(BitmapLEDDeathTest, IndexesOutsideThePicturesAbort) {
     EXPECT_DEATH(led.DeleteBitmap(2), assertionPattern("index >= 0 && index < (int) m_bitmaps.size()", kBmpLED, 289));
     EXPECT_DEATH(vessa::TBitmapLED<StdPainter>(0, 0, none, none, f.painter.get()),
                  assertionPattern("state >= 0 && state < StateCount()", kBmpLED, 115));
+    // The shown picture deleted: the state no longer names one.
+    led.SetState(1);
+    led.DeleteBitmap(1);
+    EXPECT_DEATH(led.Update(), assertionPattern("m_state >= 0 && m_state < StateCount()", kBmpLED, 87));
     vessa::TBitmapFigure<StdPainter> figure(nullptr);
     EXPECT_DEATH(figure.Draw(), assertionPattern("m_painterPtr", kBmpFigure, 123));
     EXPECT_DEATH(figure.Erase(), assertionPattern("m_painterPtr", kBmpFigure, 136));
