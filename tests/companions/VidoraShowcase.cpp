@@ -63,18 +63,6 @@ void drive(const std::string& state) {
     }
 }
 
-LRESULT CALLBACK backdropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_ERASEBKGND) {
-        RECT r;
-        GetClientRect(window, &r);
-        HBRUSH brush = CreateSolidBrush(RGB(8, 10, 14));
-        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-        DeleteObject(brush);
-        return 1;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +76,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     WNDCLASSW wc{};
-    wc.lpfnWndProc = backdropProc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hbrBackground = CreateSolidBrush(RGB(8, 10, 14));  // the class's for the program's life
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"VidoraShowcase";
     RegisterClassW(&wc);
