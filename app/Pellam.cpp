@@ -1,5 +1,6 @@
 // Pellam.cpp - the program entry.
 #include "app/CommandLine.h"
+#include "app/Presentation.h"
 #include "app/RealTimeSupport.h"
 #include "app/RestartEntry.h"
 #include "app/RunState.h"
@@ -36,6 +37,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application->Initialize();
         Application->SetTitle("Pellam");
         Application->CreateForm(&frmPellamMain);
+        createPresentation();
         if (directStart || completeReason > 0) frmPellamMain->tmrDirect->SetEnabled(true);
         if (completeReason == 0) frmPellamMain->tmrDirectShowCounter->SetEnabled(true);
         Application->Run();

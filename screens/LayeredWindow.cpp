@@ -1,8 +1,25 @@
 #include "screens/LayeredWindow.h"
 
+#include <algorithm>
+
 namespace vessa {
 
 namespace {
+
+// A fully transparent 32-bit bitmap of the window's size.
+vcl::unique_hbitmap transparentBitmap(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = std::max<LONG>(frame.right - frame.left, 1);
+    info.bmiHeader.biHeight = std::max<LONG>(frame.bottom - frame.top, 1);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    return vcl::unique_hbitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+}
+
 constexpr LONG layeredMask = WS_EX_LAYERED | WS_EX_TRANSPARENT;
 
 template <class F>
@@ -81,9 +98,18 @@ void PerPixelLayeredWindowBase::UpdateColorKey(HWND window, HBITMAP bitmap) {
 }
 
 void PerPixelLayeredWindowBase::UpdateLayered(HWND window, HBITMAP bitmap, BLENDFUNCTION blend, DWORD flags) {
-    // A bitmap GDI cannot describe (none, or a stale handle) has nothing to show.
+    // A bitmap GDI cannot describe (none, or a stale handle) has nothing to show: the
+    // window shows nothing at its size, as a layered window without content does on
+    // Windows (Wine would draw its background).
     BITMAP info{};
-    if (GetObjectA(bitmap, sizeof info, &info) != sizeof info) return;
+    vcl::unique_hbitmap empty;
+    if (GetObjectA(bitmap, sizeof info, &info) != sizeof info) {
+        empty = transparentBitmap(window);
+        bitmap = empty.get();
+        if (GetObjectA(bitmap, sizeof info, &info) != sizeof info) return;
+        blend = BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        flags = ULW_ALPHA;
+    }
     vcl::unique_hdc_window windowDc(window);
     vcl::unique_hdc memoryDc(CreateCompatibleDC(windowDc.get()));
     RECT frame{};

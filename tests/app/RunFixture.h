@@ -8,6 +8,7 @@
 #include "app/Unit1.h"
 #include "base/ProgramFiles.h"
 #include "firmware/ItemCatalog.h"
+#include "firmware/Items.h"
 #include "support/BoardFixture.h"
 #include "support/GuiTest.h"
 #include "support/TestSupport.h"
@@ -50,6 +51,8 @@ protected:
     }
 
     void SetUp() override {
+        // No item counts as stored by an earlier test's run.
+        for (const simboard::ItemDef& item : simboard::boardItems()) clearItemNotSaveVoltageCmos(item.id);
         board_->reset();
         board_->setOptions({{ITEM_BCLK, 40}, {ITEM_CPU_RATIO, 13}});
         for (const char* ext : kFiles) DeleteFileA(programFileName(ext).c_str());

@@ -4,10 +4,15 @@ namespace guitest {
 
 bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     const ULONGLONG end = GetTickCount64() + timeoutMs;
+    // One message at a time: windows that repaint on every timer tick (the movies)
+    // would keep a loop that empties the queue from ever returning.
     while (!done()) {
         if (GetTickCount64() >= end) return false;
-        Application->ProcessMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            Application->HandleMessage();
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
     return true;
 }

@@ -1,0 +1,328 @@
+// The presentation's forms on the simulated board, at the screen's size (1280 x 1024
+// or 1920 x 1080): windows, owners, styles and places; the movies' places; the
+// status line's texts; the close of the backdrop's family; the screen update lock.
+#include "firmware/ItemCatalog.h"
+#include "firmware/Items.h"
+#include "screens/GuiBackground.h"
+#include "screens/GuiClock.h"
+#include "screens/GuiComplete.h"
+#include "screens/GuiCounter.h"
+#include "screens/GuiMaster.h"
+#include "screens/GuiSlave.h"
+#include "screens/GuiStop.h"
+#include "screens/Logo.h"
+#include "screens/ProgressForms.h"
+#include "screens/SkinDraw.h"
+#include "screens/StatusLine.h"
+#include "support/BoardFixture.h"
+#include "support/GuiTest.h"
+#include "vcl/GdiplusSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+// Found by argument lookup: POINT lives in the global namespace.
+bool operator==(POINT a, POINT b) {
+    return a.x == b.x && a.y == b.y;
+}
+std::ostream& operator<<(std::ostream& out, POINT p) {
+    return out << "(" << p.x << ", " << p.y << ")";
+}
+
+namespace {
+
+// Places worked out by hand from the screen's size.
+struct Layout {
+    int width, height;
+    POINT stage;                         // ((W - 800) / 2, -40 - yoff)
+    POINT voltage, bclk, ratio, mhz;     // (W - 800) / 2, b2 + 10, b2 + 153, b2 + 88
+    POINT memory, cpu0, cpu5, progress;  // b + 130, b + 340 (+ 83, + 78), b + 120
+    POINT stop;                          // (W - 140, H - 40)
+    POINT clock;                         // (W - 260, 10)
+    const char* logo;
+};
+
+const Layout kLayouts[] = {
+    // b = (1280 - 560) / 2 - 120 = 240, b2 = (1280 - 350) / 2 - 220 = 245, yoff 0
+    {1280,
+     1024,
+     {240, -40},
+     {240, 500},
+     {255, 410},
+     {398, 410},
+     {333, 480},
+     {370, 530},
+     {580, 530},
+     {663, 608},
+     {360, 720},
+     {1140, 984},
+     {1020, 10},
+     "\\logo01.png"},
+    // b = 680 - 120 = 560, b2 = 785 - 220 = 565, yoff 0
+    {1920,
+     1080,
+     {560, -40},
+     {560, 500},
+     {575, 410},
+     {718, 410},
+     {653, 480},
+     {690, 530},
+     {900, 530},
+     {983, 608},
+     {680, 720},
+     {1780, 1040},
+     {1660, 10},
+     "\\logo03.png"},
+};
+
+// The layout of this screen, which is the one tests/support/at-screen asked for.
+const Layout& layout() {
+    int width = 0, height = 0;
+    getScreenSize(&width, &height);
+    if (const char* asked = std::getenv("PELLAM_SCREEN")) {
+        EXPECT_EQ(asked, std::to_string(width) + "x" + std::to_string(height));
+    }
+    for (const Layout& l : kLayouts)
+        if (l.width == width && l.height == height) return l;
+    throw std::runtime_error("no layout for this screen");
+}
+
+POINT topLeft(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {r.left, r.top};
+}
+
+SIZE size(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+std::string className(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+int stopRuns = 0;
+int completions = 0;
+
+class Presentation : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gdiplus_ = new vcl::GdiplusSession();
+        board_ = new testsupport::BoardFixture();
+        board_->reset();
+        ASSERT_TRUE(board_->openDevice());
+        board_->setOptions({{ITEM_BCLK, 46}, {ITEM_CPU_RATIO, 20}});
+        cacheItemText(ITEM_BCLK);
+        cacheItemText(ITEM_CPU_RATIO);
+        presentationHost.countdownMs = [] { return 15000u; };
+        presentationHost.testSeconds = [] { return 30; };
+        presentationHost.stopRun = [] { ++stopRuns; };
+        presentationHost.completed = [] { ++completions; };
+        presentationHost.cpuCount = [] { return 9; };
+        presentationHost.defaultBclk = [] { return 33; };
+        presentationHost.startBclk = [] { return 33; };
+        presentationHost.defaultVoltageText = [](int) { return AnsiString("1.150"); };
+        Application->CreateForm(&main_);  // the control window's place: the main form
+        createProgressForms();
+    }
+
+    inline static vcl::GdiplusSession* gdiplus_ = nullptr;
+    inline static testsupport::BoardFixture* board_ = nullptr;
+    inline static TForm* main_ = nullptr;
+};
+
+// Class, owner, popup style, layered flags: as each window's table row says.
+TEST_F(Presentation, WindowsHaveTheirClassesOwnersAndFlags) {
+    struct Row {
+        TForm* form;
+        const char* cls;
+        TForm* owner;  // null: the application's window
+        bool transparent;
+    };
+    const Row rows[] = {
+        {frmGuiBackground, "TfrmGuiBackground", nullptr, false},
+        {frmGuiMaster, "TfrmGuiMaster", frmGuiBackground, true},
+        {frmLogo, "TfrmLogo", frmGuiBackground, true},
+        {frmGuiSlave, "TfrmGuiSlave", frmGuiBackground, true},
+        {frmGuiClock, "TfrmGuiClock", frmGuiBackground, true},
+        {frmGuiStop, "TfrmGuiStop", frmGuiBackground, true},
+        {frmGuiCounter, "TfrmGuiCounter", frmGuiBackground, true},
+        {frmGuiComplete, "TfrmGuiComplete", main_, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cls);
+        const HWND window = r.form->Handle();
+        EXPECT_EQ(className(window), r.cls);
+        EXPECT_EQ(GetWindow(window, GW_OWNER), r.owner ? r.owner->Handle() : Application->Handle());
+        const LONG style = GetWindowLongA(window, GWL_STYLE);
+        const LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+        EXPECT_NE(style & WS_POPUP, 0) << "borderless: a popup";
+        EXPECT_EQ(style & WS_CAPTION, 0) << "no border";
+        EXPECT_NE(exStyle & WS_EX_LAYERED, 0) << "every one is layered";
+        EXPECT_EQ((exStyle & WS_EX_TRANSPARENT) != 0, r.transparent);
+    }
+}
+
+TEST_F(Presentation, WindowsStandWhereTheScreenSizePutsThem) {
+    const Layout& l = layout();
+    for (TForm* f : {static_cast<TForm*>(frmGuiBackground), static_cast<TForm*>(frmGuiSlave),
+                     static_cast<TForm*>(frmGuiCounter)}) {
+        SCOPED_TRACE(f->Name().str());
+        EXPECT_EQ(topLeft(f->Handle()), POINT({0, 0}));
+        EXPECT_EQ(size(f->Handle()).cx, l.width);
+        EXPECT_EQ(size(f->Handle()).cy, l.height);
+    }
+    EXPECT_EQ(topLeft(frmGuiClock->Handle()), l.clock);
+    EXPECT_EQ(size(frmGuiClock->Handle()).cx, 250);
+    EXPECT_EQ(size(frmGuiClock->Handle()).cy, 43);
+    EXPECT_EQ(topLeft(frmLogo->Handle()), POINT({10, 10}));
+    EXPECT_STREQ(TfrmLogo::logoPicture(l.width), l.logo);
+    EXPECT_GT(frmLogo->Width(), 0) << "the logo picture was read";
+}
+
+TEST_F(Presentation, LogoFollowsTheScreenWidth) {
+    const struct {
+        int width;
+        const char* picture;
+    } cases[] = {{1280, "\\logo01.png"}, {1281, "\\logo02.png"}, {1440, "\\logo02.png"}, {1441, "\\logo03.png"}};
+    for (const auto& c : cases) EXPECT_STREQ(TfrmLogo::logoPicture(c.width), c.picture) << c.width;
+}
+
+// Every movie window: the class "MyOleControl", owned by its form, at its place.
+TEST_F(Presentation, MoviesStandAtTheirPlacesForEachStage) {
+    const Layout& l = layout();
+    const auto at = [](TTransFlash* movie) { return topLeft(movie->MovieWindow()); };
+    frmGuiMaster->playStep(3);
+    EXPECT_EQ(at(frmGuiMaster->movie), l.stage);
+    EXPECT_EQ(size(frmGuiMaster->movie->MovieWindow()).cx, 800);
+    EXPECT_EQ(className(frmGuiMaster->movie->MovieWindow()), "MyOleControl");
+    EXPECT_EQ(GetWindow(frmGuiMaster->movie->MovieWindow(), GW_OWNER), frmGuiMaster->Handle());
+
+    TfrmGuiSlave& s = *frmGuiSlave;
+    s.showVoltage(0);
+    EXPECT_EQ(at(s.movies[TfrmGuiSlave::kVoltageSlot]), l.voltage);
+    EXPECT_TRUE(s.movies[TfrmGuiSlave::kVoltageSlot]->Visible());
+    EXPECT_FALSE(s.memoryDial->Visible());
+    s.showCpuFrequency();
+    EXPECT_EQ(at(s.movies[TfrmGuiSlave::kBclkSlot]), l.bclk);
+    EXPECT_EQ(at(s.movies[TfrmGuiSlave::kRatioSlot]), l.ratio);
+    EXPECT_EQ(at(s.movies[TfrmGuiSlave::kMhzSlot]), l.mhz);
+    EXPECT_FALSE(s.movies[TfrmGuiSlave::kVoltageSlot]->Visible());
+    s.showStressTest(0);
+    EXPECT_EQ(at(s.memoryDial), l.memory);
+    EXPECT_EQ(at(s.movies[0]), l.cpu0);
+    EXPECT_EQ(at(s.movies[5]), l.cpu5);
+    EXPECT_EQ(at(s.movies[TfrmGuiSlave::kProgressSlot]), l.progress);
+    EXPECT_TRUE(s.movies[7]->Visible()) << "nine load entries: eight dials";
+    EXPECT_TRUE(s.memoryDial->Visible());
+    s.showMovies(0xFF, false);
+
+    frmGuiStop->FormShow(frmGuiStop);
+    EXPECT_EQ(at(frmGuiStop->stopButton), l.stop);
+    frmGuiStop->stopButton->SetVisible(false);
+}
+
+TEST_F(Presentation, CpuDialsOneFewerThanTheLoadEntriesAtMostEight) {
+    const int cases[][2] = {{1, 0}, {2, 1}, {5, 4}, {9, 8}, {12, 8}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(TfrmGuiSlave::cpuDialCount(c[0]), c[1]) << c[0];
+}
+
+TEST(StatusTexts, PatternsRoundingAndTheIncrease) {
+    const struct {
+        float bclk, ratio, defaultBclk;
+        const char* pattern;
+        const char *bclkText, *ratioText, *mhzText, *percentText;
+    } cases[] = {
+        {133, 20, 133, "0", "133", "20", "2660", "0"},
+        {133, 20, 133, "00", "133", "20", "2660", "00"},
+        {146, 20, 133, "0", "146", "20", "2920", "10"},  // 9.77
+        {143, 20, 133, "0", "143", "20", "2860", "8"},   // 7.52
+        {143, 20, 133, "00", "143", "20", "2860", "08"},
+        {133, 9, 137.5f, "00", "133", "09", "1197", "-03"},  // -3.27
+        {512, 20, 133, "0", "512", "20", "10240", "285"},
+        {140, 20, 0, "00", "140", "20", "2800", "00"},  // no default: no increase
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bclk);
+        const StatusTexts t = statusTexts(c.bclk, c.ratio, c.defaultBclk, c.pattern);
+        EXPECT_EQ(t.bclk.str(), c.bclkText);
+        EXPECT_EQ(t.ratio.str(), c.ratioText);
+        EXPECT_EQ(t.mhz.str(), c.mhzText);
+        EXPECT_EQ(t.percent.str(), c.percentText);
+    }
+    EXPECT_EQ(digitPicture("\\status\\02\\", '7').str(), "\\status\\02\\07.png");
+}
+
+// The stop window closed while the backdrop is not modal (the thermal reboot):
+// the family closes once, the backdrop among them, and nothing recurses.
+TEST_F(Presentation, ClosingTheStopWindowClosesTheFamilyOnce) {
+    frmGuiBackground->Show();
+    frmGuiStop->Show();
+    frmGuiMaster->Show();
+    frmGuiStop->Close();
+    for (TForm* f : {static_cast<TForm*>(frmGuiBackground), static_cast<TForm*>(frmGuiStop),
+                     static_cast<TForm*>(frmGuiMaster), static_cast<TForm*>(frmLogo)})
+        EXPECT_FALSE(IsWindowVisible(f->Handle())) << f->Name().str();
+    EXPECT_FALSE(frmGuiBackground->shown);
+}
+
+// Clicks the Stop movie once the presentation runs, and closes the stop window as
+// the program's stop does.
+struct StopClicker {
+    StopClicker() {
+        timer.SetInterval(300);
+        timer.OnTimer = Bind(this, &StopClicker::click);
+    }
+    void click(TObject*) {
+        timer.SetEnabled(false);
+        wasShown = frmGuiBackground->shown;
+        clockWasVisible = IsWindowVisible(frmGuiClock->Handle());
+        stopButtonCallback(1, 5, 5, 0);
+        frmGuiStop->Close();
+    }
+    TTimer timer{nullptr};
+    bool wasShown = false;
+    bool clockWasVisible = false;
+};
+
+// The presentation opened modally ends when a member closes it; a Stop click reaches
+// the program once.
+TEST_F(Presentation, ShowGuiRunsUntilTheFamilyCloses) {
+    stopRuns = 0;
+    StopClicker clicker;
+    frmGuiBackground->showGui(TfrmGuiBackground::kTuningScreens);
+    EXPECT_TRUE(clicker.wasShown);
+    EXPECT_TRUE(clicker.clockWasVisible);
+    EXPECT_EQ(stopRuns, 1);
+    EXPECT_FALSE(frmGuiBackground->shown);
+    EXPECT_FALSE(IsWindowVisible(frmGuiClock->Handle()));
+}
+
+// Another holder of "ORVANE_UI_SYNC" makes a guarded update wait 1000 ms and drop;
+// the load update goes on.
+TEST_F(Presentation, AGuardedUpdateDropsWhileTheLockIsHeld) {
+    TfrmGuiSlave& s = *frmGuiSlave;
+    s.showVoltage(0);
+    HANDLE lock = OpenEventA(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, "ORVANE_UI_SYNC");
+    ASSERT_NE(lock, nullptr);
+    ASSERT_EQ(WaitForSingleObject(lock, 1000), WAIT_OBJECT_0);  // taken
+    const DWORD start = GetTickCount();
+    s.showCpuFrequency();
+    const DWORD waited = GetTickCount() - start;
+    EXPECT_GE(waited, 900u);
+    EXPECT_TRUE(s.movies[TfrmGuiSlave::kVoltageSlot]->Visible()) << "dropped: the voltage group stays";
+    EXPECT_FALSE(s.movies[TfrmGuiSlave::kBclkSlot]->Visible());
+    SetEvent(lock);
+    CloseHandle(lock);
+    s.showCpuFrequency();
+    EXPECT_TRUE(s.movies[TfrmGuiSlave::kBclkSlot]->Visible());
+    s.showMovies(0xFF, false);
+}
+
+}  // namespace
