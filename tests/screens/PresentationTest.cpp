@@ -11,6 +11,7 @@
 #include "screens/GuiSlave.h"
 #include "screens/GuiStop.h"
 #include "screens/Logo.h"
+#include "screens/PngReader.h"
 #include "screens/ProgressForms.h"
 #include "screens/SkinDraw.h"
 #include "screens/StatusLine.h"
@@ -257,6 +258,44 @@ TEST(StatusTexts, PatternsRoundingAndTheIncrease) {
         EXPECT_EQ(t.percent.str(), c.percentText);
     }
     EXPECT_EQ(digitPicture("\\status\\02\\", '7').str(), "\\status\\02\\07.png");
+}
+
+// The 32-bit pixel at (x, y), alpha included.
+uint32_t pixel(TBitmap* bitmap, int x, int y) {
+    return static_cast<const uint32_t*>(bitmap->ScanLine(y))[x];
+}
+
+// The countdown's seconds: two digits at least, side by side from the strip's left
+// edge, cut at its 90 pixels; the strip stands at ((W - 105) / 2, 450).
+TEST_F(Presentation, CountdownDrawsItsDigitsSideBySide) {
+    const Layout& l = layout();
+    const struct {
+        int seconds;
+        const char* digits;
+    } cases[] = {{7, "07"}, {60, "60"}, {0, "00"}, {-3, "00"}, {123, "123"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        frmGuiCounter->showCounter(c.seconds);
+        TBitmap* strip = frmGuiCounter->imgCounter->Picture()->Bitmap();
+        ASSERT_EQ(strip->Width(), 90);
+        ASSERT_EQ(strip->Height(), 46);
+        int x0 = 0;
+        int checked = 0;
+        for (const char* d = c.digits; *d; ++d) {
+            TBitmap digit;
+            LoadPNG(&digit, AnsiString("\\Frenquency\\size01\\0") + std::string(1, *d).c_str() + ".png");
+            ASSERT_GT(digit.Width(), 0);
+            for (int y = 0; y < digit.Height() && y < 46; ++y)
+                for (int x = 0; x < digit.Width() && x0 + x < 90; ++x, ++checked)
+                    ASSERT_EQ(pixel(strip, x0 + x, y), pixel(&digit, x, y)) << *d << " at " << x0 + x << ", " << y;
+            x0 += digit.Width();
+        }
+        EXPECT_GT(checked, 0);
+        TBitmap* screen = frmGuiCounter->Background->Picture()->Bitmap();
+        const int left = (l.width - 105) / 2;
+        for (int y = 0; y < 46; ++y)
+            for (int x = 0; x < 90; ++x) ASSERT_EQ(pixel(screen, left + x, 450 + y), pixel(strip, x, y));
+    }
 }
 
 // The stop window closed while the backdrop is not modal (the thermal reboot):
