@@ -3,7 +3,7 @@
 //
 //   machinectl entry          print the restart entry's command line (exit 1: none)
 //   machinectl run COMMAND    start a command line and wait until the program ends,
-//                             the machine halts or the program's run concludes
+//                             the machine halts or reboots, or the run concludes
 //   machinectl close          press OK on the completion screen, else close the
 //                             control window (exit 1: neither is there)
 //   machinectl freeze         suspend the thread that owns the control window, as a
@@ -26,8 +26,8 @@ constexpr char kUsage[] =
     "usage: machinectl entry | run COMMAND | close | freeze\n"
     "  entry     print the restart entry's command line (exit 1: none)\n"
     "  run       start COMMAND and wait; the last line says how it ended:\n"
-    "            result end CODE | result hang | result watchdog |\n"
-    "            result concluded ok|close|none CODE|running\n"
+    "            result end CODE | result hang | result watchdog | result reboot |\n"
+    "            result concluded ok|ok+close|close|none CODE|running\n"
     "  close     press OK on the completion screen, else close the control window\n"
     "  freeze    suspend the thread that owns the control window\n";
 
@@ -35,10 +35,13 @@ constexpr char kEntryName[] = "TARKA ORVANE";
 constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kControlWindowClass[] = "TfrmPellamMain";
 constexpr char kCompletionScreenClass[] = "TfrmGuiComplete";
+constexpr char kMovieButtonClass[] = "MyOleControl";
 
 constexpr DWORD kPollMs = 100;
-constexpr DWORD kScreenWaitMs = 3000;  // for the completion screen after a run concluded
-constexpr DWORD kEndWaitMs = 30000;    // for the program to end after it was closed
+constexpr DWORD kScreenWaitMs = 3000;      // for the completion screen after a run concluded
+constexpr DWORD kAfterOkWaitMs = 5000;     // for the program to end after its completion screen's OK
+constexpr DWORD kEndWaitMs = 30000;        // for the program to end after it was closed
+constexpr DWORD kSessionEndWaitMs = 1000;  // for a reboot's messages after the program ended
 
 std::wstring wide(const std::string& utf8) {
     std::wstring text(utf8.size(), L'\0');
@@ -96,39 +99,61 @@ bool writtenSince(const std::string& path, const FILETIME& since) {
            CompareFileTime(&data.ftLastWriteTime, &since) >= 0;
 }
 
-// The child window "OK" of the completion screen; null when none shows.
-HWND okButton() {
-    HWND screen = FindWindowA(kCompletionScreenClass, nullptr);
-    HWND button = nullptr;
-    if (screen)
-        EnumChildWindows(
-            screen,
-            [](HWND child, LPARAM found) -> BOOL {
-                char text[8];
-                if (GetWindowTextA(child, text, sizeof text) == 0 || lstrcmpiA(text, "OK") != 0) return TRUE;
-                *reinterpret_cast<HWND*>(found) = child;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&button));
-    return button;
+struct ButtonSearch {
+    HWND screen;
+    HWND button;
+};
+
+// Stops at a visible window of the screen (a child, or a popup it owns) with the
+// text "OK", or at the movie window that draws the program's buttons (their labels
+// are inside the movie). A named function: in the 32-bit build a lambda has not
+// the calling convention of a window enumeration.
+BOOL CALLBACK visitButton(HWND window, LPARAM data) {
+    ButtonSearch& s = *reinterpret_cast<ButtonSearch*>(data);
+    char text[8] = {}, className[32] = {};
+    GetWindowTextA(window, text, sizeof text);
+    GetClassNameA(window, className, sizeof className);
+    if (GetParent(window) != s.screen || !IsWindowVisible(window) ||
+        (lstrcmpiA(text, "OK") != 0 && lstrcmpA(className, kMovieButtonClass) != 0))
+        return TRUE;
+    s.button = window;
+    return FALSE;
 }
 
-// The user at the end of a run: presses OK on the completion screen when it shows
-// within `screenWaitMs`, else closes the control window (which may be hidden).
-// "ok", "close", or "none" when neither window is there.
-const char* closeProgram(DWORD screenWaitMs) {
+// The completion screen's OK button; null while the screen does not show.
+HWND okButton() {
+    ButtonSearch search{FindWindowA(kCompletionScreenClass, nullptr), nullptr};
+    if (!search.screen || !IsWindowVisible(search.screen)) return nullptr;
+    EnumChildWindows(search.screen, visitButton, reinterpret_cast<LPARAM>(&search));
+    if (!search.button) EnumWindows(visitButton, reinterpret_cast<LPARAM>(&search));
+    return search.button;
+}
+
+// A left click in the middle of `window`, as the mouse would send it.
+void click(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(window, WM_LBUTTONUP, 0, at);
+}
+
+// Presses OK on the completion screen when it shows within `screenWaitMs`.
+bool pressOk(DWORD screenWaitMs) {
     for (DWORD waited = 0;; waited += kPollMs) {
         if (HWND button = okButton()) {
-            PostMessageA(button, BM_CLICK, 0, 0);
-            return "ok";
+            click(button);
+            return true;
         }
-        if (waited >= screenWaitMs) break;
+        if (waited >= screenWaitMs) return false;
         Sleep(kPollMs);
     }
+}
+
+// Asks the control window (which may be hidden) to close; false when there is none.
+bool closeControlWindow() {
     HWND control = FindWindowA(kControlWindowClass, nullptr);
-    if (!control) return "none";
-    PostMessageA(control, WM_CLOSE, 0, 0);
-    return "close";
+    return control && PostMessageA(control, WM_CLOSE, 0, 0);
 }
 
 std::string exitCodeOf(HANDLE process) {
@@ -137,13 +162,48 @@ std::string exitCodeOf(HANDLE process) {
     return std::to_string(code);
 }
 
+// Set by the session window when Windows ends the session, as a reboot does.
+bool g_sessionEnding = false;
+
+LRESULT CALLBACK sessionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_QUERYENDSESSION || (message == WM_ENDSESSION && wParam)) g_sessionEnding = true;
+    return message == WM_QUERYENDSESSION ? TRUE : DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A hidden top-level window, which Windows tells when the session ends.
+vcl::unique_hwnd sessionWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = sessionProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"PellamMachineSession";
+    RegisterClassW(&wc);
+    return vcl::unique_hwnd(
+        CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr));
+}
+
+// Handles this thread's messages for up to `ms`, or until `process` (when given) has
+// ended; true when it has.
+bool waitHandlingMessages(HANDLE process, DWORD ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        const DWORD waited = GetTickCount() - start;
+        const DWORD result =
+            MsgWaitForMultipleObjects(process ? 1 : 0, &process, FALSE, waited < ms ? ms - waited : 0, QS_ALLINPUT);
+        if (result == WAIT_OBJECT_0 && process) return true;
+        if (result == WAIT_TIMEOUT) return false;
+    }
+}
+
 // Starts `commandLine` and watches the machine until the program ends, the board
-// halts (the program is ended at once: a frozen machine writes nothing more), or
-// the run concludes: the restart entry is gone and "<program>.sav" was written
-// since the start. The user then closes the program.
+// halts (the program is ended at once: a frozen machine writes nothing more), the
+// session ends for a reboot, or the run concludes: the restart entry is gone and
+// "<program>.sav" was written since the start. The user then closes the program.
 int run(const std::string& commandLine) {
     FILETIME started;
     GetSystemTimeAsFileTime(&started);
+    const vcl::unique_hwnd session = sessionWindow();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -157,8 +217,14 @@ int run(const std::string& commandLine) {
     const std::string snapshot = withExtension(programOf(commandLine), ".sav");
     const std::string board = simboard::boardPath();
     for (;;) {
-        if (WaitForSingleObject(process.get(), kPollMs) == WAIT_OBJECT_0) {
-            say("result end " + exitCodeOf(process.get()));
+        if (waitHandlingMessages(process.get(), kPollMs)) {
+            // A reboot may end the program before its messages reach this window.
+            waitHandlingMessages(nullptr, kSessionEndWaitMs);
+            say(g_sessionEnding ? "result reboot" : "result end " + exitCodeOf(process.get()));
+            return 0;
+        }
+        if (g_sessionEnding) {
+            say("result reboot");
             return 0;
         }
         const simboard::Halt halt = simboard::checkHalt(board);
@@ -168,9 +234,13 @@ int run(const std::string& commandLine) {
             return 0;
         }
         if (writtenSince(snapshot, started) && restartEntry().empty()) {
-            const std::string closed = closeProgram(kScreenWaitMs);
-            const bool ended = WaitForSingleObject(process.get(), kEndWaitMs) == WAIT_OBJECT_0;
-            say("result concluded " + closed + " " + (ended ? exitCodeOf(process.get()) : "running"));
+            // The user presses OK, and closes the control window when the program
+            // stays open after it (as it does when started to show that window).
+            std::string answer = pressOk(kScreenWaitMs) ? "ok" : "";
+            if (answer.empty() || !waitHandlingMessages(process.get(), kAfterOkWaitMs))
+                answer += std::string(answer.empty() ? "" : "+") + (closeControlWindow() ? "close" : "none");
+            const bool ended = waitHandlingMessages(process.get(), kEndWaitMs);
+            say("result concluded " + answer + " " + (ended ? exitCodeOf(process.get()) : "running"));
             return 0;
         }
     }
@@ -202,9 +272,9 @@ int dispatch(const std::vector<std::string>& args) {
         return 0;
     }
     if (command == "close") {
-        const std::string closed = closeProgram(0);
-        say(closed);
-        return closed == "none" ? 1 : 0;
+        const std::string answer = pressOk(0) ? "ok" : closeControlWindow() ? "close" : "none";
+        say(answer);
+        return answer == "none" ? 1 : 0;
     }
     if (command == "freeze") return freeze();
     throw std::invalid_argument(kUsage);

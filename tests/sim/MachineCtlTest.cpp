@@ -24,6 +24,7 @@ std::string g_clicked;  // the text of the button clicked last
 std::atomic<bool> g_closeAsked{false};
 
 LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONUP) g_clicked = "movie";
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         char text[16] = {};
         GetWindowTextA(reinterpret_cast<HWND>(lParam), text, sizeof text);
@@ -36,15 +37,15 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// A top-level window of the class `className`, hidden unless `visible`.
-vcl::unique_hwnd makeWindow(const char* className, bool visible) {
+// A window of the class `className` with `style`, owned by `owner`.
+vcl::unique_hwnd makeWindow(const char* className, DWORD style, HWND owner = nullptr) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = recordingProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = className;
     RegisterClassA(&wc);
-    return vcl::unique_hwnd(CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), 0, 0,
-                                            300, 200, nullptr, nullptr, wc.hInstance, nullptr));
+    return vcl::unique_hwnd(
+        CreateWindowExA(0, className, "", style, 0, 0, 300, 200, owner, nullptr, wc.hInstance, nullptr));
 }
 
 class MachineCtl : public ::testing::Test {
@@ -86,28 +87,40 @@ TEST_F(MachineCtl, EntryIsTheTaskElseTheRunValue) {
         << "the task, by name in any case, before the Run value";
 }
 
+// The completion screen's OK: a button of that text, or the movie window that draws
+// the program's buttons, owned by the screen.
 TEST_F(MachineCtl, ClosePressesOkOnTheCompletionScreenElseClosesTheControlWindow) {
     testsupport::ProcessResult nothing = machinectl("close");
     EXPECT_EQ(nothing.exitCode, 1u);
     EXPECT_EQ(nothing.output, "none\r\n");
 
-    vcl::unique_hwnd control = makeWindow("TfrmPellamMain", false);
+    vcl::unique_hwnd control = makeWindow("TfrmPellamMain", WS_OVERLAPPEDWINDOW);
     ASSERT_TRUE(control);
-    {
-        vcl::unique_hwnd screen = makeWindow("TfrmGuiComplete", true);
+    for (bool movie : {false, true}) {
+        SCOPED_TRACE(movie);
+        g_clicked.clear();
+        vcl::unique_hwnd screen = makeWindow("TfrmGuiComplete", WS_POPUP | WS_VISIBLE);
         ASSERT_TRUE(screen);
         CreateWindowExA(0, "BUTTON", "Details", WS_CHILD | WS_VISIBLE, 0, 0, 80, 24, screen.get(), nullptr, nullptr,
                         nullptr);
-        CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, 100, 0, 80, 24, screen.get(), nullptr, nullptr,
-                        nullptr);
+        vcl::unique_hwnd hiddenMovie = makeWindow("MyOleControl", WS_POPUP, screen.get());
+        vcl::unique_hwnd okMovie;
+        if (movie)
+            okMovie = makeWindow("MyOleControl", WS_POPUP | WS_VISIBLE, screen.get());
+        else
+            CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, 100, 0, 80, 24, screen.get(), nullptr, nullptr,
+                            nullptr);
         testsupport::ProcessResult pressed = machinectl("close");
         EXPECT_EQ(pressed.exitCode, 0u);
         EXPECT_EQ(pressed.output, "ok\r\n");
-        EXPECT_TRUE(guitest::pumpUntil([] { return !g_clicked.empty(); })) << "a button clicked";
-        EXPECT_EQ(g_clicked, "OK");
+        EXPECT_TRUE(guitest::pumpUntil([] { return !g_clicked.empty(); })) << "a click";
+        EXPECT_EQ(g_clicked, movie ? "movie" : "OK");
         EXPECT_FALSE(g_closeAsked);
     }
 
+    vcl::unique_hwnd hiddenScreen = makeWindow("TfrmGuiComplete", WS_POPUP);
+    CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, 0, 0, 80, 24, hiddenScreen.get(), nullptr, nullptr,
+                    nullptr);
     testsupport::ProcessResult closed = machinectl("close");
     EXPECT_EQ(closed.exitCode, 0u);
     EXPECT_EQ(closed.output, "close\r\n");
@@ -121,7 +134,7 @@ TEST_F(MachineCtl, FreezeSuspendsTheThreadOfTheControlWindow) {
     std::atomic<DWORD> threadId{0};
     std::atomic<HWND> window{nullptr};
     std::thread owner([&] {
-        vcl::unique_hwnd control = makeWindow("TfrmPellamMain", false);
+        vcl::unique_hwnd control = makeWindow("TfrmPellamMain", WS_OVERLAPPEDWINDOW);
         window = control.get();
         threadId = GetCurrentThreadId();
         MSG msg;
