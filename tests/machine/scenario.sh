@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# tests/machine/scenario.sh BUILD SCENARIO
+# End-to-end runs of PellamSim.exe on the simulated machine (tools/machine). Each
+# scenario prepares the program's folder (a copy of BUILD/bin/sim), its board,
+# settings, try files and restart entry as an earlier part of the run left them, so
+# that it needs one or two boots; then it runs the machine and checks the machine's
+# report, the program log's lines and the board and files it ends with.
+set -euo pipefail
+build=$1
+scenario=$2
+root=$(cd "$(dirname "$0")/../.." && pwd)
+export PELLAM_BUILD_ROOT
+PELLAM_BUILD_ROOT=$(dirname "$build")
+export PELLAM_MACHINE_PREFIX=$build/machine-test-prefix
+dir=$build/machine-tests/$scenario
+sim=$dir/sim
+log=$sim/PellamSim.aging.log
+report=$dir/machine.txt
+export PELLAM_BOARD=$sim/board.ini
+
+rm -rf "$dir"
+mkdir -p "$dir"
+cp -r "$build/bin/sim" "$sim"
+rm -f "$sim"/*_tests.exe
+trap 'WINEPREFIX=$PELLAM_MACHINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# A tool of the build in the machine's prefix, its output (without CRs) in $dir/out;
+# never on a pipe, which the prefix's services would inherit and hold open.
+tool() {
+  WINEPREFIX=$PELLAM_MACHINE_PREFIX "$root/tools/wine-run" "$build/bin/$1" "${@:2}" </dev/null >"$dir/raw" 2>&1 ||
+    { cat "$dir/raw"; exit 1; }
+  tr -d '\r' <"$dir/raw" >"$dir/out"
+}
+simboard() { tool simboard.exe "$@"; }
+
+# The settings file, in the program's key names: no break between steps, the shortest
+# test unless a KEY=VALUE says otherwise.
+settings() {
+  local -A values=([Break]=0 [TestSec]=5)
+  for pair in "$@"; do values[${pair%%=*}]=${pair#*=}; done
+  {
+    printf '[main]\r\n'
+    for key in "${!values[@]}"; do printf '%s=%s\r\n' "$key" "${values[$key]}"; done
+  } >"$sim/PellamSim.ini"
+}
+# Try files as earlier boots left them: ITEM_BCLK options as file lengths.
+tries() {
+  local slot=0
+  for option in "$@"; do
+    head -c "$option" /dev/zero >"$sim/PellamSim.try$slot"
+    slot=$((slot + 1))
+  done
+}
+# The restart entry that the run registered, in the machine's task list.
+entry() {
+  local path=${sim//\//\\}
+  printf 'TARKA ORVANE\tZ:%s\\PellamSim.exe\t%s\n' "$path" "$1" >"$sim/board.ini.tasks"
+}
+# A concluded run shows its completion screen, whose OK ends the program.
+pressed_ok="OK pressed on the completion screen; the program ended (exit code 0)"
+# Runs the machine; its report in $report, its exit code in $machine_exit.
+machine() {
+  machine_exit=0
+  "$root/tools/machine" --fast --bin "$sim" "$@" >"$report" 2>&1 </dev/null || machine_exit=$?
+  cat "$report"
+}
+
+expect_exit() { [ "$machine_exit" = "$1" ] || fail "the machine exited with $machine_exit, not $1"; }
+expect_report() { grep -qF -- "$1" "$report" || fail "no report line with: $1"; }
+expect_log() { grep -qF -- "$1" "$log" || fail "no program log line with: $1"; }
+# The board's applied and stored option of ITEM.
+expect_item() {
+  simboard get "$1"
+  [ "$(cat "$dir/out")" = "$2" ] || fail "$1 applied $(cat "$dir/out"), not $2"
+  simboard get --stored "$1"
+  [ "$(cat "$dir/out")" = "$3" ] || fail "$1 stored $(cat "$dir/out"), not $3"
+}
+expect_no_entry() { [ ! -s "$sim/board.ini.tasks" ] || fail "a restart entry is left: $(cat "$sim/board.ini.tasks")"; }
+expect_size() { [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ] || fail "$1 is not $2 bytes long"; }
+expect_missing() { [ ! -e "$1" ] || fail "$1 is left"; }
+# The value of KEY in [SECTION] of the board file's text.
+board_file_value() {
+  awk -v s="[$1]" -v k="$2" '$0 == s { f = 1; next } /^\[/ { f = 0 } f && $1 == k { print $3 }' "$sim/board.ini"
+}
+
+case $scenario in
+  hang_concludes)
+    # Boot 1 resumes with two tries used and the third slot free: from the stored
+    # 136 MHz it passes 140 (steps of 4 MHz), stores 137 as the safe clock, applies
+    # 144 and hangs. Boot 2 finds all three tries used: completeReason 1 at 137 MHz.
+    simboard init
+    simboard model stable_bclk 41
+    simboard set ITEM_BCLK 36 --stored
+    settings lastWorkingFsb=39 step=4
+    tries 41 40
+    entry " -contauto -closebystop"
+    machine -- -contauto -closebystop -devauto
+    expect_exit 0
+    expect_report "boot 1 ( -contauto -closebystop -devauto): hang after"
+    expect_report "BCLK applied 144 MHz, stored 137 MHz"
+    expect_report "boot 2 ( -contauto -closebystop -devauto): run concluded, $pressed_ok"
+    expect_report "base clock: 137 MHz (default 133 MHz)"
+    expect_report "CPU frequency: 2740 MHz (x20; default 2660 MHz)"
+    expect_report "increase: +3.0 %"
+    expect_report "run ended: completeReason 1 (all three tries used)"
+    expect_log "restart, boot frequency: 136.00MHz, last overclocking: 139.00MHz"
+    expect_log "### Apply BCLK Frequency(0x03010011), value: 140.00(28h)"
+    expect_log "### Save BCLK Frequency(0x03010011), value: 137.00(25h)"
+    expect_log "### Apply BCLK Frequency(0x03010011), value: 144.00(2ch)"
+    expect_log "setAutorun - delete vista schedule task"
+    expect_item ITEM_BCLK 37 37
+    expect_no_entry
+    expect_size "$sim/PellamSim.sav" 4096
+    expect_size "$sim/PellamSim.try2" 40
+    ;;
+  dropped_settings)
+    # The machine hung at 142 MHz with 137 stored, and the firmware drops its stored
+    # settings after a hang: the boot comes up at the defaults, below the safe clock
+    # the run expects, and the run concludes (completeReason 3) at default + 3.
+    simboard init
+    simboard model stable_bclk 41
+    simboard model hang_drops_stored 1
+    simboard set ITEM_BCLK 37 --stored
+    simboard set ITEM_VCORE 75 --stored
+    simboard model hang_seconds 0
+    simboard set ITEM_BCLK 42
+    simboard check
+    [ "$(cat "$dir/out")" = hang ] || fail "the prepared board did not hang: $(cat "$dir/out")"
+    simboard model hang_seconds 3
+    settings lastWorkingFsb=40
+    tries 41 40 40
+    entry " -contauto -closebystop"
+    machine -- -contauto -closebystop -devauto
+    expect_exit 0
+    expect_report "boot 1 ( -contauto -closebystop -devauto): run concluded, $pressed_ok"
+    expect_report "run ended: completeReason 3 (the firmware dropped the stored settings)"
+    expect_report "base clock: 136 MHz (default 133 MHz)"
+    expect_log "TForm1::FormCreate: current: 33 < shouldSave: 37"
+    expect_log "***** ec reset.. tuning complete..."
+    expect_item ITEM_BCLK 36 36
+    expect_item ITEM_VCORE 70 70
+    expect_no_entry
+    expect_size "$sim/PellamSim.sav" 4096
+    ;;
+  thermal_reboot)
+    # A direct start's first step applies 135 MHz, where the thermal threshold trips:
+    # the thermal watch reboots the machine. The restart concludes (completeReason 4)
+    # at default + 3.
+    simboard init
+    simboard model thermal_trip_bclk 35
+    settings
+    machine --max-boots 3 -- -direct
+    expect_exit 0
+    expect_report "boot 1 ( -direct): reboot after"
+    expect_report "boot 2 ( -contauto -closebystop -devauto): run concluded, $pressed_ok"
+    expect_report "run ended: completeReason 4 (thermal reboot)"
+    expect_log "start do pellam....."
+    expect_log "TM set....."
+    expect_log "tm reboot event acitvate....."
+    expect_log "TmFile - FILE_CREATE"
+    expect_log "***** FILE_CHECK.. checked..."
+    expect_log "***** tm reboot.. tuning complete..."
+    expect_item ITEM_BCLK 36 36
+    expect_no_entry
+    expect_missing "$sim/PellamSim.tm"
+    expect_size "$sim/PellamSim.sav" 4096
+    ;;
+  aging_cycle)
+    # An aging run resumes with all three tries used: it stores the default clock,
+    # sets ITEM_AGING_RESTART and reboots. The next boot starts a new cycle, whose
+    # first step (135 MHz) hangs: the machine is stable up to 134 MHz.
+    simboard init
+    simboard model stable_bclk 34
+    simboard set ITEM_BCLK 34 --stored
+    settings lastWorkingFsb=37
+    tries 41 40 39
+    entry " -contauto -aging -closebystop"
+    machine --max-boots 2 -- -contauto -aging -closebystop -devauto
+    expect_exit 3
+    expect_report "boot 1 ( -contauto -aging -closebystop -devauto): reboot after"
+    expect_report "BCLK applied 134 MHz, stored 133 MHz"
+    expect_report "boot 2 ( -contauto -aging -closebystop -devauto): hang after"
+    expect_report "boot limit of 2 reached"
+    expect_log "restart, boot frequency: 134.00MHz"
+    expect_log "No. 1 - frequency: 141.00MHz"
+    expect_log "### Save Aging Restart(0x09080000), value: Yes(1h)"
+    expect_log "aging restart for next test..."
+    expect_log "restart, boot frequency: 133.00MHz, last overclocking: 133.00MHz"
+    expect_log "### Save Aging Restart(0x09080000), value: No(0h)"
+    expect_log "### Apply BCLK Frequency(0x03010011), value: 135.00(23h)"
+    expect_item ITEM_AGING_RESTART 1 0
+    expect_size "$sim/PellamSim.try0" 33
+    expect_missing "$sim/PellamSim.try1"
+    ;;
+  watchdog_freeze)
+    # A direct start with a long test; once its first step has applied its clock,
+    # the control window's thread is suspended. The watchdog thread sends at most
+    # the kicks left in its budget, and the watchdog resets the machine.
+    simboard init
+    settings TestSec=300
+    "$root/tools/machine" --fast --max-boots 1 --bin "$sim" -- -direct -swdebug >"$report" 2>&1 </dev/null &
+    machine_pid=$!
+    # The first step applied its clock while the watchdog is armed; a second later
+    # the step waits for the main thread or for a kick, and every request is a kick.
+    for _ in $(seq 600); do
+      [ "$(board_file_value "item 0x03010011" applied)" = 35 ] &&
+        [ "$(board_file_value "item 0x11060007" applied)" = 8000 ] && break
+      sleep 0.2
+    done
+    sleep 1
+    before=$(board_file_value board requests)
+    tool machinectl.exe freeze
+    grep -q "^froze thread " "$dir/out" || fail "no thread frozen: $(cat "$dir/out")"
+    machine_exit=0
+    wait "$machine_pid" || machine_exit=$?
+    cat "$report"
+    expect_exit 3
+    expect_report "boot 1 ( -direct -swdebug): watchdog reset after"
+    [ "$(board_file_value machine halted)" = watchdog ] || fail "the board recorded no watchdog reset"
+    kicks=$(($(board_file_value board requests) - before))
+    echo "kicks after the freeze: $kicks"
+    [ "$kicks" -ge 1 ] && [ "$kicks" -le 5 ] || fail "$kicks kicks after the freeze, not 1 to 5"
+    expect_log "start do pellam....."
+    expect_log "### Apply BCLK Frequency(0x03010011), value: 135.00(23h)"
+    ;;
+  *)
+    echo "unknown scenario $scenario"
+    exit 2
+    ;;
+esac
+
+[ "$failures" = 0 ] || { echo "program log $log:"; cat "$log"; exit 1; }
+echo "scenario $scenario passed"
