@@ -9,13 +9,13 @@ namespace {
 
 class ButtonMovie : public Movie {
 public:
-    explicit ButtonMovie(const MovieSpec& spec)
-        : Movie(spec),
-          face_(spec.color("face")),
-          edge_(spec.color("edge")),
-          ink_(spec.color("ink")),
-          glow_(spec.color("glow")) {
-        const std::wstring label = spec.text("label");
+    explicit ButtonMovie(const MovieSheet& sheet)
+        : Movie(sheet),
+          face_(sheet.color("face")),
+          edge_(sheet.color("edge")),
+          ink_(sheet.color("ink")),
+          glow_(sheet.color("glow")) {
+        const std::wstring label = sheet.text("label");
         for (std::wstring& each : labels_) each = label;
     }
 
@@ -61,6 +61,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Movie> makeButtonMovie(const MovieSpec& spec) {
-    return std::make_unique<ButtonMovie>(spec);
+std::unique_ptr<Movie> makeButtonMovie(const MovieSheet& sheet) {
+    return std::make_unique<ButtonMovie>(sheet);
 }

@@ -14,8 +14,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 class ProgressMovie : public Movie {
 public:
-    explicit ProgressMovie(const MovieSpec& spec)
-        : Movie(spec), track_(spec.color("track")), fill_(spec.color("fill")), ink_(spec.color("ink")) {}
+    explicit ProgressMovie(const MovieSheet& sheet)
+        : Movie(sheet), track_(sheet.color("track")), fill_(sheet.color("fill")), ink_(sheet.color("ink")) {}
 
     bool call(const std::wstring& name, const std::wstring& argument) override {
         const std::optional<int> number = integerArgument(argument);
@@ -76,14 +76,14 @@ private:
 
 class DialMovie : public Movie {
 public:
-    explicit DialMovie(const MovieSpec& spec)
-        : Movie(spec),
-          face_(spec.color("face")),
-          low_(spec.color("low")),
-          mid_(spec.color("mid")),
-          high_(spec.color("high")),
-          ink_(spec.color("ink")),
-          caption_(spec.text("caption", L"")) {}
+    explicit DialMovie(const MovieSheet& sheet)
+        : Movie(sheet),
+          face_(sheet.color("face")),
+          low_(sheet.color("low")),
+          mid_(sheet.color("mid")),
+          high_(sheet.color("high")),
+          ink_(sheet.color("ink")),
+          caption_(sheet.text("caption", L"")) {}
 
     bool call(const std::wstring& name, const std::wstring& argument) override {
         const std::optional<int> number = integerArgument(argument);
@@ -172,10 +172,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Movie> makeProgressMovie(const MovieSpec& spec) {
-    return std::make_unique<ProgressMovie>(spec);
+std::unique_ptr<Movie> makeProgressMovie(const MovieSheet& sheet) {
+    return std::make_unique<ProgressMovie>(sheet);
 }
 
-std::unique_ptr<Movie> makeDialMovie(const MovieSpec& spec) {
-    return std::make_unique<DialMovie>(spec);
+std::unique_ptr<Movie> makeDialMovie(const MovieSheet& sheet) {
+    return std::make_unique<DialMovie>(sheet);
 }

@@ -8,8 +8,8 @@
 
 using namespace Gdiplus;
 
-Movie::Movie(const MovieSpec& spec) : background_(spec.color("background")) {
-    const std::wstring design = spec.text("design");
+Movie::Movie(const MovieSheet& sheet) : background_(sheet.color("background")) {
+    const std::wstring design = sheet.text("design");
     int width = 0, height = 0;
     wchar_t extra = 0;
     if (swscanf(design.c_str(), L"%d %d %lc", &width, &height, &extra) != 2 || width < 8 || height < 8 ||
@@ -34,21 +34,21 @@ void Movie::drawBackground(Graphics& g) const {
     g.Clear(Color(static_cast<ARGB>(background_)));
 }
 
-std::unique_ptr<Movie> makeMovie(const MovieSpec& spec) {
-    using Maker = std::unique_ptr<Movie> (*)(const MovieSpec&);
+std::unique_ptr<Movie> makeMovie(const MovieSheet& sheet) {
+    using Maker = std::unique_ptr<Movie> (*)(const MovieSheet&);
     static const std::map<std::wstring, Maker> kinds = {{L"stage", makeStageMovie},   {L"voltage", makeVoltageMovie},
                                                         {L"number", makeNumberMovie}, {L"progress", makeProgressMovie},
                                                         {L"dial", makeDialMovie},     {L"button", makeButtonMovie}};
-    const auto kind = kinds.find(spec.text("kind"));
+    const auto kind = kinds.find(sheet.text("kind"));
     if (kind == kinds.end()) throw MovieError("unknown kind");
-    return kind->second(spec);
+    return kind->second(sheet);
 }
 
 std::unique_ptr<Movie> loadMovie(const std::wstring& path) {
-    const std::optional<MovieSpec> spec = MovieSpec::read(path);
-    if (!spec) return nullptr;
+    const std::optional<MovieSheet> sheet = MovieSheet::read(path);
+    if (!sheet) return nullptr;
     try {
-        return makeMovie(*spec);
+        return makeMovie(*sheet);
     } catch (const MovieError&) {
         return nullptr;
     }

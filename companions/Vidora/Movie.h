@@ -24,7 +24,7 @@
 class Movie {
 public:
     // Reads "design W H" (the size the movie is drawn for) and "background".
-    explicit Movie(const MovieSpec& spec);
+    explicit Movie(const MovieSheet& sheet);
     virtual ~Movie() = default;
     Movie(const Movie&) = delete;
     Movie& operator=(const Movie&) = delete;
@@ -72,9 +72,9 @@ private:
     bool pressed_ = false;
 };
 
-// The movie the spec's "kind" names; raises MovieError for an unknown kind or a value
+// The movie the sheet's "kind" names; raises MovieError for an unknown kind or a value
 // it cannot read.
-std::unique_ptr<Movie> makeMovie(const MovieSpec& spec);
+std::unique_ptr<Movie> makeMovie(const MovieSheet& sheet);
 // The movie of a file; null when the file is missing or damaged.
 std::unique_ptr<Movie> loadMovie(const std::wstring& path);
 

@@ -30,28 +30,28 @@ std::string trimmed(const std::string& line) {
 
 }  // namespace
 
-std::optional<MovieSpec> MovieSpec::parse(const std::string& text) {
+std::optional<MovieSheet> MovieSheet::parse(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     if (!std::getline(lines, line) || trimmed(line) != kHeader) return std::nullopt;
-    MovieSpec spec;
+    MovieSheet sheet;
     while (std::getline(lines, line)) {
         line = trimmed(line);
         if (line.empty() || line[0] == '#') continue;
         const size_t space = line.find_first_of(" \t");
         if (space == std::string::npos) return std::nullopt;
         const std::string key = line.substr(0, space);
-        if (!spec.values_.emplace(key, trimmed(line.substr(space))).second) return std::nullopt;
+        if (!sheet.values_.emplace(key, trimmed(line.substr(space))).second) return std::nullopt;
     }
     try {
-        for (const auto& entry : spec.values_) fromUtf8(entry.second);
+        for (const auto& entry : sheet.values_) fromUtf8(entry.second);
     } catch (const MovieError&) {
         return std::nullopt;
     }
-    return spec;
+    return sheet;
 }
 
-std::optional<MovieSpec> MovieSpec::read(const std::wstring& path) {
+std::optional<MovieSheet> MovieSheet::read(const std::wstring& path) {
     const std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(path.c_str(), L"rb"), fclose);
     if (!file) return std::nullopt;
     std::string text(kMaxFileBytes + 1, '\0');
@@ -61,21 +61,21 @@ std::optional<MovieSpec> MovieSpec::read(const std::wstring& path) {
     return parse(text);
 }
 
-const std::string& MovieSpec::raw(const std::string& key) const {
+const std::string& MovieSheet::raw(const std::string& key) const {
     const auto found = values_.find(key);
     if (found == values_.end()) throw MovieError("no " + key);
     return found->second;
 }
 
-std::wstring MovieSpec::text(const std::string& key) const {
+std::wstring MovieSheet::text(const std::string& key) const {
     return fromUtf8(raw(key));
 }
 
-std::wstring MovieSpec::text(const std::string& key, const std::wstring& fallback) const {
+std::wstring MovieSheet::text(const std::string& key, const std::wstring& fallback) const {
     return has(key) ? text(key) : fallback;
 }
 
-int MovieSpec::number(const std::string& key) const {
+int MovieSheet::number(const std::string& key) const {
     const std::string& value = raw(key);
     char* end = nullptr;
     const long n = std::strtol(value.c_str(), &end, 10);
@@ -83,7 +83,7 @@ int MovieSpec::number(const std::string& key) const {
     return static_cast<int>(n);
 }
 
-uint32_t MovieSpec::color(const std::string& key) const {
+uint32_t MovieSheet::color(const std::string& key) const {
     const std::string& value = raw(key);
     const bool hex = std::all_of(value.begin() + (value.empty() ? 0 : 1), value.end(),
                                  [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });

@@ -24,13 +24,13 @@ struct MovieError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class MovieSpec {
+class MovieSheet {
 public:
     // Nothing when the text is not a movie file: another first line, a line without a
     // value, a key given twice, or text that is not UTF-8.
-    static std::optional<MovieSpec> parse(const std::string& text);
+    static std::optional<MovieSheet> parse(const std::string& text);
     // The file's movie; nothing when it cannot be read or is not a movie file.
-    static std::optional<MovieSpec> read(const std::wstring& path);
+    static std::optional<MovieSheet> read(const std::wstring& path);
 
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     // Raise MovieError when the key is missing or its value is not of the kind asked.

@@ -12,14 +12,14 @@ namespace {
 
 class NumberMovie : public Movie {
 public:
-    explicit NumberMovie(const MovieSpec& spec)
-        : Movie(spec),
-          caption_(spec.text("caption")),
-          unit_(spec.text("unit")),
-          digits_(spec.number("digits")),
-          ink_(spec.color("ink")),
-          dim_(spec.color("dim")),
-          frame_(spec.color("frame")) {
+    explicit NumberMovie(const MovieSheet& sheet)
+        : Movie(sheet),
+          caption_(sheet.text("caption")),
+          unit_(sheet.text("unit")),
+          digits_(sheet.number("digits")),
+          ink_(sheet.color("ink")),
+          dim_(sheet.color("dim")),
+          frame_(sheet.color("frame")) {
         if (digits_ < 1 || digits_ > 9) throw MovieError("bad digits");
     }
 
@@ -67,6 +67,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Movie> makeNumberMovie(const MovieSpec& spec) {
-    return std::make_unique<NumberMovie>(spec);
+std::unique_ptr<Movie> makeNumberMovie(const MovieSheet& sheet) {
+    return std::make_unique<NumberMovie>(sheet);
 }

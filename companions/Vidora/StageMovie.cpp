@@ -26,12 +26,12 @@ constexpr float kStepWidth = 150, kStepsY = 500;
 
 class StageMovie : public Movie {
 public:
-    explicit StageMovie(const MovieSpec& spec)
-        : Movie(spec),
-          steps_{spec.text("step1"), spec.text("step2"), spec.text("step3"), spec.text("step4")},
-          lights_{spec.color("light1"), spec.color("light2"), spec.color("light3"), spec.color("light4")},
-          board_(spec.color("board")),
-          copper_(spec.color("copper")) {
+    explicit StageMovie(const MovieSheet& sheet)
+        : Movie(sheet),
+          steps_{sheet.text("step1"), sheet.text("step2"), sheet.text("step3"), sheet.text("step4")},
+          lights_{sheet.color("light1"), sheet.color("light2"), sheet.color("light3"), sheet.color("light4")},
+          board_(sheet.color("board")),
+          copper_(sheet.color("copper")) {
         for (int i = 0; i < 6; ++i) {
             traces_.push_back({PointF(232, 162 + 24.0f * i), PointF(350, 182 + 17.0f * i), Voltage});
             traces_.push_back({PointF(360 + 18.0f * i, 120), PointF(360 + 18.0f * i, 170), Voltage});
@@ -240,6 +240,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Movie> makeStageMovie(const MovieSpec& spec) {
-    return std::make_unique<StageMovie>(spec);
+std::unique_ptr<Movie> makeStageMovie(const MovieSheet& sheet) {
+    return std::make_unique<StageMovie>(sheet);
 }

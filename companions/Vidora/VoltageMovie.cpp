@@ -14,13 +14,13 @@ enum class Stage { Idle, In, InOut, Out };
 
 class VoltageMovie : public Movie {
 public:
-    explicit VoltageMovie(const MovieSpec& spec)
-        : Movie(spec),
-          title_(spec.text("title")),
-          names_{spec.text("name1"), spec.text("name2"), spec.text("name3")},
-          start_(spec.color("start")),
-          next_(spec.color("next")),
-          frame_(spec.color("frame")) {}
+    explicit VoltageMovie(const MovieSheet& sheet)
+        : Movie(sheet),
+          title_(sheet.text("title")),
+          names_{sheet.text("name1"), sheet.text("name2"), sheet.text("name3")},
+          start_(sheet.color("start")),
+          next_(sheet.color("next")),
+          frame_(sheet.color("frame")) {}
 
     bool call(const std::wstring& name, const std::wstring& argument) override {
         static const wchar_t* const lines[] = {L"line1", L"line2", L"line3"};
@@ -126,6 +126,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Movie> makeVoltageMovie(const MovieSpec& spec) {
-    return std::make_unique<VoltageMovie>(spec);
+std::unique_ptr<Movie> makeVoltageMovie(const MovieSheet& sheet) {
+    return std::make_unique<VoltageMovie>(sheet);
 }

@@ -83,10 +83,10 @@ TEST(SkinFiles, EveryMovieAtItsSize) {
         for (const MovieSize& m : movies) {
             const std::wstring path = std::wstring(folder.begin(), folder.end()) + L"res2\\" + m.file;
             SCOPED_TRACE(std::string(path.begin(), path.end()));
-            const auto spec = MovieSpec::read(path);
-            ASSERT_TRUE(spec) << "missing or not a movie file";
-            EXPECT_EQ(spec->text("kind"), m.kind);
-            EXPECT_EQ(spec->text("design"), m.design);
+            const auto sheet = MovieSheet::read(path);
+            ASSERT_TRUE(sheet) << "missing or not a movie file";
+            EXPECT_EQ(sheet->text("kind"), m.kind);
+            EXPECT_EQ(sheet->text("design"), m.design);
             EXPECT_NE(loadMovie(path), nullptr) << "damaged";
         }
     }
