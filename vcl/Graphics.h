@@ -68,6 +68,7 @@ enum TColor : int {
     clWindow = static_cast<int>(0x80000000u | COLOR_WINDOW),
     clWindowText = static_cast<int>(0x80000000u | COLOR_WINDOWTEXT),
     clBtnText = static_cast<int>(0x80000000u | COLOR_BTNTEXT),
+    clGrayText = static_cast<int>(0x80000000u | COLOR_GRAYTEXT),
     clNone = 0x1FFFFFFF,
     clDefault = 0x20000000,
 };
