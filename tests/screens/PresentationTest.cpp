@@ -21,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 // Found by argument lookup: POINT lives in the global namespace.
 bool operator==(POINT a, POINT b) {
@@ -43,6 +46,7 @@ struct Layout {
     POINT stop;                          // (W - 140, H - 40)
     POINT clock;                         // (W - 260, 10)
     const char* logo;
+    POINT panel;  // the completion panel (460 x 240): ((W - 460) / 2, (H - 240) / 2)
 };
 
 const Layout kLayouts[] = {
@@ -60,7 +64,8 @@ const Layout kLayouts[] = {
      {360, 720},
      {1140, 984},
      {1020, 10},
-     "\\logo01.png"},
+     "\\logo01.png",
+     {410, 392}},
     // b = 680 - 120 = 560, b2 = 785 - 220 = 565, yoff 0
     {1920,
      1080,
@@ -75,7 +80,8 @@ const Layout kLayouts[] = {
      {680, 720},
      {1780, 1040},
      {1660, 10},
-     "\\logo03.png"},
+     "\\logo03.png",
+     {730, 420}},
 };
 
 // The layout of this screen, which is the one tests/support/at-screen asked for.
@@ -296,6 +302,97 @@ TEST_F(Presentation, CountdownDrawsItsDigitsSideBySide) {
         for (int y = 0; y < 46; ++y)
             for (int x = 0; x < 90; ++x) ASSERT_EQ(pixel(screen, left + x, 450 + y), pixel(strip, x, y));
     }
+}
+
+// A picture of the status line and its top-left corner from the line's origin.
+struct Placed {
+    const char* name;
+    int x, y;
+};
+
+// "146", "27", "3942" and "10": each digit after the first of its run 3 pixels left
+// of the pen, 2 pixels before the "x", 4 pixels back for the "%" (digits 16 and 12
+// wide, "x" 12, "MHz" 30, the arrow 12).
+const Placed kStatus146[] = {
+    {"\\status\\01\\01.png", 0, 0},   {"\\status\\01\\04.png", 13, 0},   {"\\status\\01\\06.png", 26, 0},
+    {"\\status\\01\\x.png", 44, 1},   {"\\status\\01\\02.png", 56, 0},   {"\\status\\01\\07.png", 69, 0},
+    {"\\status\\02\\03.png", 0, 20},  {"\\status\\02\\09.png", 13, 20},  {"\\status\\02\\04.png", 26, 20},
+    {"\\status\\02\\02.png", 39, 20}, {"\\status\\02\\mhz.png", 55, 22}, {"\\status\\03\\up_pic.png", 85, 4},
+    {"\\status\\03\\01.png", 97, 8},  {"\\status\\03\\00.png", 106, 8},  {"\\status\\03\\percent.png", 114, 10},
+};
+
+// Every opaque pixel of each picture that no later picture covers stands in `image`
+// at the picture's place from (x0, y0); with `rest`, every pixel outside all of them
+// is 0.
+void expectStatusLine(TBitmap* image, int x0, int y0, bool rest) {
+    std::vector<RECT> rects;
+    std::vector<std::unique_ptr<TBitmap>> pictures;
+    for (const Placed& p : kStatus146) {
+        pictures.push_back(std::make_unique<TBitmap>());
+        LoadPNG(pictures.back().get(), p.name);
+        ASSERT_GT(pictures.back()->Width(), 0) << p.name;
+        rects.push_back(
+            {x0 + p.x, y0 + p.y, x0 + p.x + pictures.back()->Width(), y0 + p.y + pictures.back()->Height()});
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+        int checked = 0;
+        for (int y = rects[i].top; y < rects[i].bottom; ++y)
+            for (int x = rects[i].left; x < rects[i].right; ++x) {
+                const uint32_t want = pixel(pictures[i].get(), x - rects[i].left, y - rects[i].top);
+                bool covered = want >> 24 != 0xFF;
+                for (size_t j = i + 1; j < rects.size() && !covered; ++j) covered = PtInRect(&rects[j], {x, y});
+                if (covered) continue;
+                ++checked;
+                ASSERT_EQ(pixel(image, x, y), want) << kStatus146[i].name << " at " << x << ", " << y;
+            }
+        EXPECT_GT(checked, 0) << kStatus146[i].name;
+    }
+    if (!rest) return;
+    for (int y = 0; y < image->Height(); ++y)
+        for (int x = 0; x < image->Width(); ++x) {
+            bool inside = false;
+            for (const RECT& r : rects) inside = inside || PtInRect(&r, {x, y});
+            if (!inside) {
+                ASSERT_EQ(pixel(image, x, y), 0u) << x << ", " << y;
+            }
+        }
+}
+
+TEST_F(Presentation, StatusLineDrawsItsPicturesInARow) {
+    TImage image(nullptr);
+    clearImage(&image, 140, 50);
+    drawStatusLine(&image, 5, 3, statusTexts(146, 27, 133, "00"));
+    expectStatusLine(image.Picture()->Bitmap(), 5, 3, true);
+}
+
+// The board stands at 146 MHz (option 46) x 27 (option 20) over a default of 133 MHz
+// (option 33).
+TEST_F(Presentation, CompletionPanelShowsTheClockAndTodaysDate) {
+    const Layout& l = layout();
+    frmGuiComplete->FormShow(frmGuiComplete);
+    TCloseAction action = caHide;
+    frmGuiComplete->FormClose(frmGuiComplete, action);  // hides the OK movie again
+    TBitmap* screen = frmGuiComplete->Background->Picture()->Bitmap();
+    expectStatusLine(screen, l.panel.x + 115, l.panel.y + 80, false);
+
+    SYSTEMTIME today{};
+    GetLocalTime(&today);
+    char separator[8] = {};
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDATE, separator, sizeof separator);
+    char date[32];
+    snprintf(date, sizeof date, "%04d%s%02d%s%02d", today.wYear, separator, today.wMonth, separator, today.wDay);
+    TImage expected(nullptr);
+    clearImage(&expected, l.width, l.height);
+    expected.Canvas()->Draw(l.panel.x, l.panel.y, frmGuiComplete->tmpBg->Picture()->Bitmap());
+    drawText(&expected, l.panel.x + 353, l.panel.y + 172, date, 0xFFFFFFFF, 10);
+    int lit = 0;
+    for (int y = l.panel.y + 165; y < l.panel.y + 205; ++y)
+        for (int x = l.panel.x + 345; x < l.panel.x + 460; ++x) {
+            const uint32_t want = pixel(expected.Picture()->Bitmap(), x, y);
+            ASSERT_EQ(pixel(screen, x, y), want) << date << " at " << x << ", " << y;
+            lit += (want & 0xFFFFFF) == 0xFFFFFF;
+        }
+    EXPECT_GT(lit, 20) << "the date is drawn in white";
 }
 
 // The stop window closed while the backdrop is not modal (the thermal reboot):
