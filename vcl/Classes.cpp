@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -374,6 +375,37 @@ long long TStream::Size() {
     const long long size = Seek(0, soFromEnd);
     Seek(here, soFromBeginning);
     return size;
+}
+
+long TMemoryStream::Read(void* buffer, long count) {
+    if (count <= 0 || position_ >= data_.size()) return 0;
+    const size_t n = std::min(static_cast<size_t>(count), data_.size() - position_);
+    std::memcpy(buffer, data_.data() + position_, n);
+    position_ += n;
+    return static_cast<long>(n);
+}
+
+long TMemoryStream::Write(const void* buffer, long count) {
+    if (count <= 0) return 0;
+    const size_t end = position_ + static_cast<size_t>(count);
+    if (end > data_.size()) data_.resize(end);
+    std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
+    position_ = end;
+    return count;
+}
+
+long long TMemoryStream::Seek(long long offset, int origin) {
+    const long long base = origin == soFromBeginning ? 0
+                           : origin == soFromCurrent ? static_cast<long long>(position_)
+                                                     : static_cast<long long>(data_.size());
+    if (base + offset < 0) return -1;
+    position_ = static_cast<size_t>(base + offset);
+    return base + offset;
+}
+
+void TMemoryStream::Clear() {
+    data_.clear();
+    position_ = 0;
 }
 
 TFileStream::TFileStream(const AnsiString& fileName, unsigned short mode) {

@@ -214,6 +214,20 @@ public:
     static constexpr int soFromBeginning = 0, soFromCurrent = 1, soFromEnd = 2;
 };
 
+// A stream over a growing block of memory; writing past the end extends it.
+class TMemoryStream : public TStream {
+public:
+    long Read(void* buffer, long count) override;
+    long Write(const void* buffer, long count) override;
+    long long Seek(long long offset, int origin) override;
+    const char* Memory() const { return data_.data(); }
+    void Clear();
+
+private:
+    std::vector<char> data_;
+    size_t position_ = 0;
+};
+
 constexpr unsigned short fmCreate = 0xFFFF;
 constexpr unsigned short fmOpenRead = 0x0000, fmOpenWrite = 0x0001, fmOpenReadWrite = 0x0002;
 constexpr unsigned short fmShareDenyWrite = 0x0020, fmShareDenyNone = 0x0040;

@@ -1,7 +1,9 @@
 #include "vcl/Graphics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 COLORREF ColorToRGB(TColor color) {
     const unsigned value = static_cast<unsigned>(color);
@@ -397,6 +399,175 @@ void TBitmap::Assign(TPersistent* source) {
 
 void TBitmap::Changed() {
     if (OnChange) OnChange(this);
+}
+
+namespace {
+[[noreturn]] void invalidBitmap() {
+    throw EInvalidGraphic("Bitmap image is not valid");
+}
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr long long kMaxSide = 16384;
+constexpr long long kMaxPixels = 4096LL * 4096;
+
+std::uint32_t le32(const BYTE* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint16_t le16(const BYTE* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+long long strideOf(long long width, int bits) {
+    return (width * bits + 31) / 32 * 4;
+}
+
+// A BMP file's picture as a bitmap holds it: rows bottom-up at the stride of `format`.
+struct DecodedBmp {
+    int width = 0;
+    int height = 0;
+    TPixelFormat format = pf24bit;
+    std::vector<BYTE> rows;
+};
+
+// `file` holds exactly the bytes its file header counts.
+DecodedBmp decodeBmp(const std::vector<BYTE>& file) {
+    const size_t size = file.size();
+    if (size < kFileHeaderSize + kInfoHeaderSize) invalidBitmap();
+    const BYTE* info = file.data() + kFileHeaderSize;
+    const std::uint32_t infoSize = le32(info);
+    if (infoSize != 40 && infoSize != 108 && infoSize != 124) invalidBitmap();
+    if (kFileHeaderSize + infoSize > size) invalidBitmap();
+    const long long width = static_cast<std::int32_t>(le32(info + 4));
+    const long long height = static_cast<std::int32_t>(le32(info + 8));
+    const int bits = le16(info + 14);
+    const std::uint32_t compression = le32(info + 16), imageSize = le32(info + 20), colorsUsed = le32(info + 32);
+    if (le16(info + 12) != 1 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) invalidBitmap();
+    const long long rows = height < 0 ? -height : height;
+    if (width < 0 || width > kMaxSide || rows > kMaxSide || width * rows > kMaxPixels) invalidBitmap();
+
+    unsigned long long tableAt = kFileHeaderSize + infoSize;
+    if (compression == BI_BITFIELDS) {
+        // Only the masks of plain BGR pixels.
+        if (bits != 32) invalidBitmap();
+        const BYTE* masks = info + kInfoHeaderSize;
+        if (infoSize == kInfoHeaderSize) {
+            tableAt += 12;
+            if (tableAt > size) invalidBitmap();
+        }
+        if (le32(masks) != 0xFF0000 || le32(masks + 4) != 0xFF00 || le32(masks + 8) != 0xFF) invalidBitmap();
+    } else if (compression != BI_RGB) {
+        invalidBitmap();
+    }
+    const unsigned long long maxColors = bits <= 8 ? 1ull << bits : 256;
+    const unsigned long long colors = bits <= 8 && colorsUsed == 0 ? maxColors : colorsUsed;
+    const unsigned long long pixelsAt = le32(file.data() + 10);
+    const unsigned long long stride = static_cast<unsigned long long>(strideOf(width, bits));
+    const unsigned long long pixelBytes = stride * static_cast<unsigned long long>(rows);
+    if (colors > maxColors || pixelsAt < tableAt + 4 * colors || pixelsAt > size || size - pixelsAt < pixelBytes ||
+        (imageSize != 0 && (imageSize < pixelBytes || imageSize > size - pixelsAt)))
+        invalidBitmap();
+
+    DecodedBmp bmp;
+    if (width == 0 || rows == 0) return bmp;
+    bmp.width = static_cast<int>(width);
+    bmp.height = static_cast<int>(rows);
+    bmp.format = bits == 32 ? pf32bit : pf24bit;
+    const size_t outStride = static_cast<size_t>(strideOf(width, bits == 32 ? 32 : 24));
+    bmp.rows.resize(outStride * static_cast<size_t>(rows));
+    const BYTE* table = file.data() + tableAt;
+    for (long long r = 0; r < rows; ++r) {
+        // Row r from the bottom; a negative height stores the top row first.
+        const BYTE* in =
+            file.data() + pixelsAt + stride * static_cast<unsigned long long>(height < 0 ? rows - 1 - r : r);
+        BYTE* out = bmp.rows.data() + outStride * static_cast<size_t>(r);
+        if (bits >= 24) {
+            std::memcpy(out, in, static_cast<size_t>(width * bits / 8));
+            continue;
+        }
+        for (long long x = 0; x < width; ++x) {
+            const long long bit = x * bits;
+            const unsigned index = (in[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+            if (index >= colors) invalidBitmap();
+            std::memcpy(out + x * 3, table + 4 * index, 3);
+        }
+    }
+    return bmp;
+}
+
+void writeAll(TStream* stream, const void* data, size_t count) {
+    if (count && stream->Write(data, static_cast<long>(count)) != static_cast<long>(count))
+        throw Exception("Stream write error");
+}
+}  // namespace
+
+void TBitmap::LoadFromStream(TStream* stream) {
+    std::vector<BYTE> file(kFileHeaderSize);
+    const long head = static_cast<long>(kFileHeaderSize);
+    if (stream->Read(file.data(), head) != head || file[0] != 'B' || file[1] != 'M') invalidBitmap();
+    const long long fileSize = le32(file.data() + 2);
+    const long long left = stream->Size() - stream->Position();
+    if (fileSize < head + static_cast<long long>(kInfoHeaderSize) || fileSize > 0x7FFFFFFF || fileSize - head > left)
+        invalidBitmap();
+    file.resize(static_cast<size_t>(fileSize));
+    const long rest = static_cast<long>(fileSize - head);
+    if (stream->Read(file.data() + kFileHeaderSize, rest) != rest) invalidBitmap();
+    const DecodedBmp bmp = decodeBmp(file);
+    if (bmp.rows.empty()) {
+        canvas_.Deselect();
+        dib_.reset();
+        bits_ = nullptr;
+        width_ = height_ = 0;
+    } else {
+        Rebuild(bmp.width, bmp.height, bmp.format);
+        std::memcpy(bits_, bmp.rows.data(), bmp.rows.size());
+    }
+    Changed();
+}
+
+void TBitmap::LoadFromFile(const AnsiString& fileName) {
+    TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(&stream);
+}
+
+void TBitmap::SaveToStream(TStream* stream) {
+    const int bits = bitsPerPixel(format_);
+    std::vector<RGBQUAD> table(dib_ && format_ == pf8bit ? 256 : 0);
+    if (!table.empty()) {
+        vcl::unique_hdc dc(CreateCompatibleDC(nullptr));
+        canvas_.Deselect();
+        vcl::unique_select_object select(dc.get(), dib_.get());
+        GetDIBColorTable(dc.get(), 0, 256, table.data());
+    }
+    const size_t tableBytes = table.size() * sizeof(RGBQUAD);
+    const size_t imageBytes = static_cast<size_t>(Stride()) * static_cast<size_t>(height_);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = static_cast<DWORD>(kFileHeaderSize + kInfoHeaderSize + tableBytes);
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + imageBytes);
+    BITMAPINFOHEADER info{};
+    info.biSize = kInfoHeaderSize;
+    info.biWidth = width_;
+    info.biHeight = height_;
+    info.biPlanes = 1;
+    info.biBitCount = static_cast<WORD>(bits);
+    info.biCompression = BI_RGB;
+    info.biSizeImage = static_cast<DWORD>(imageBytes);
+    info.biClrUsed = static_cast<DWORD>(table.size());
+    static_assert(sizeof file == kFileHeaderSize && sizeof info == kInfoHeaderSize, "packed BMP headers");
+    writeAll(stream, &file, sizeof file);
+    writeAll(stream, &info, sizeof info);
+    writeAll(stream, table.data(), tableBytes);
+    if (bits_) {
+        GdiFlush();
+        writeAll(stream, bits_, imageBytes);
+    }
+}
+
+void TBitmap::SaveToFile(const AnsiString& fileName) {
+    TFileStream stream(fileName, fmCreate);
+    SaveToStream(&stream);
 }
 
 TBitmap* TPicture::Bitmap() {

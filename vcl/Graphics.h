@@ -214,6 +214,12 @@ private:
     std::optional<vcl::unique_select_object> selBitmap_, selBrush_, selPen_, selFont_;
 };
 
+// A picture's bytes do not make a valid image ("Bitmap image is not valid").
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
+
 enum TPixelFormat { pf8bit, pf24bit, pf32bit };
 enum TTransparentMode { tmAuto, tmFixed };
 
@@ -261,6 +267,17 @@ public:
 
     // Copies pixels, size, format and transparency of a bitmap (nullptr empties this one).
     void Assign(TPersistent* source) override;
+
+    // Reads a BMP file from the stream's position: 1, 4, 8 or 24 bits become pf24bit,
+    // 32 bits (uncompressed, or bit fields in BGR order) pf32bit; a 0-pixel picture
+    // empties the bitmap. Every header field is checked against the bytes present, and
+    // sides above 16384 pixels or pictures above 4096 x 4096 pixels are refused: such a
+    // file raises EInvalidGraphic "Bitmap image is not valid" and the bitmap is unchanged.
+    void LoadFromStream(TStream* stream);
+    void LoadFromFile(const AnsiString& fileName);  // and EFOpenError
+    // Writes the bitmap as a bottom-up uncompressed BMP file of its own format.
+    void SaveToStream(TStream* stream);
+    void SaveToFile(const AnsiString& fileName);
 
     TNotifyEvent OnChange;
 
