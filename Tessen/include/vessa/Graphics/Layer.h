@@ -68,8 +68,8 @@ private:
 };
 
 // A TImage of its own on a parent window, drawn through a CanvasLayer on the canvas of
-// the image's picture bitmap. The image also belongs to its VCL owner: when the owner
-// destroys it first, the layer lets it go.
+// the image's picture bitmap. The image also belongs to its VCL owner and lives on its
+// parent: when either destroys it first, the layer lets it go (HasImage turns false).
 template <class Saver>
 class ImageLayer {
 public:
@@ -95,7 +95,10 @@ public:
     ImageLayer(const ImageLayer&) = delete;
     ImageLayer& operator=(const ImageLayer&) = delete;
 
+    // False once the image's owner or parent destroyed it: the layer must not be used then.
+    bool HasImage() const { return m_image != nullptr; }
     void SetParent(TWinControl* parent) { m_image->SetParent(parent); }
+    void SetVisible(bool visible) { m_image->SetVisible(visible); }
     void Repaint() { m_image->Repaint(); }
     void MoveBy(int dx, int dy) {
         m_image->SetLeft(m_image->Left() + dx);
