@@ -85,6 +85,22 @@ void TComponent::RemoveComponent(TComponent* component) {
     }
 }
 
+AnsiString TComponent::StoredValue(const AnsiString& name) const {
+    const auto found = storedValues_.find(name.str());
+    return found == storedValues_.end() ? AnsiString() : found->second;
+}
+
+void TComponent::SetStoredValue(const AnsiString& name, const AnsiString& value) {
+    if (value.IsEmpty())
+        storedValues_.erase(name.str());
+    else
+        storedValues_[name.str()] = value;
+}
+
+void TComponent::Loaded() {
+    state_ >> csLoading;
+}
+
 void TComponent::Destroying() {
     if (state_.Contains(csDestroying)) return;
     state_ << csDestroying;

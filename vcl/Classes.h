@@ -20,6 +20,8 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <string>
 #include <vector>
 
 // A window message as the controls see it: the result is written by the handler.
@@ -163,18 +165,29 @@ public:
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
 
+    // Published values that nothing in this library acts on (a control's Anchors, its
+    // PopupMenu, the names of its event handlers, ...), by property name, in the text
+    // form a form file holds them; empty when never set.
+    AnsiString StoredValue(const AnsiString& name) const;
+    void SetStoredValue(const AnsiString& name, const AnsiString& value);
+
 protected:
+    // Reading from a form file has ended: clears csLoading. Overrides call it first.
+    virtual void Loaded();
     // Marks this component and everything it owns csDestroying; destructors call it first.
     void Destroying();
     // Deletes the owned components, the last one first.
     void DestroyComponents();
 
 private:
+    friend class TReader;  // sets csLoading while it reads a form file
+
     TComponent* owner_ = nullptr;
     AnsiString name_;
     int tag_ = 0;
     TComponentState state_;
     std::vector<TComponent*> components_;
+    std::map<std::string, AnsiString> storedValues_;
 };
 
 // A list of strings; TStringList keeps them, a memo's Lines keep them in its window.
