@@ -94,3 +94,45 @@ void TyNumLed::SetKeepRatio(bool value) {
 void TyNumLed::FollowEngineSize() {
     TControl::SetBounds(Left(), Top(), FEngine->Width(), FEngine->Height());
 }
+
+const TIdentList NumLedTypeIdents = {{"nledFloat", nledFloat}, {"nledTime", nledTime}, {"nledDate", nledDate}};
+const TIdentList NumLedStyleIdents = {{"nledRectangle7_s", nledRectangle7_s}};
+
+template <>
+const TClassInfo* ClassInfoOf<TyLedColors>() {
+    using C = TyLedColors;
+    static const TClassInfo info =
+        TClassBuilder<C>("TyLedColors", nullptr)
+            .Int("LightColor", &C::LightColor, &C::SetLightColor, vessa::kNumLedLight, &ColorIdents)
+            .Int("DarkColor", &C::DarkColor, &C::SetDarkColor, vessa::kNumLedDark, &ColorIdents)
+            .Int("BackgroundColor", &C::BackgroundColor, &C::SetBackgroundColor, clBlack, &ColorIdents)
+            .Int("TransparentColor", &C::TransparentColor, &C::SetTransparentColor, clBlack, &ColorIdents);
+    return &info;
+}
+
+template <>
+const TClassInfo* ClassInfoOf<TyNumLed>() {
+    using C = TyNumLed;
+    static const TClassInfo info =
+        TClassBuilder<C>("TyNumLed", ClassInfoOf<TControl>())
+            .Enum("Type", &C::GetType, &C::SetType, NumLedTypeIdents, nledFloat)
+            .Enum("Style", &C::GetStyle, &C::SetStyle, NumLedStyleIdents, nledRectangle7_s)
+            .Bool("ZeroLeading", &C::GetZeroLeading, &C::SetZeroLeading, false)
+            .Str("Format", &C::GetFormat, &C::SetFormat)
+            .Object("LedColors", &C::LedColors)
+            .Bool("Transparent", &C::GetTransparent, &C::SetTransparent, false)
+            .Bool("KeepRatio", &C::GetKeepRatio, &C::SetKeepRatio, false)
+            .Publish({"Align",          "Anchors",    "DragCursor",  "DragKind",   "DragMode",  "Enabled",
+                      "ParentShowHint", "PopupMenu",  "ShowHint",    "Visible",    "OnClick",   "OnContextPopup",
+                      "OnDblClick",     "OnDragDrop", "OnDragOver",  "OnEndDock",  "OnEndDrag", "OnMouseDown",
+                      "OnMouseMove",    "OnMouseUp",  "OnStartDock", "OnStartDrag"})
+            .Creatable();
+    return &info;
+}
+
+namespace Tynumled {
+void Register() {
+    TComponentClass classes[1] = {ClassInfoOf<TyNumLed>()};
+    RegisterComponents("TyComponents", classes, 0);
+}
+}  // namespace Tynumled

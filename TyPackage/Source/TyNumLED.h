@@ -15,6 +15,7 @@
 
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
+#include "vcl/DesignIntf.h"
 
 #include <memory>
 
@@ -90,3 +91,18 @@ private:
     std::unique_ptr<vessa::TyNumLed_imp> FEngine;
     std::unique_ptr<TyLedColors> FLedColors;
 };
+
+extern const TIdentList NumLedTypeIdents, NumLedStyleIdents;
+
+// Published: the four colours, each stored unless at its value at construction.
+template <>
+const TClassInfo* ClassInfoOf<TyLedColors>();
+// Published: Type, Style, ZeroLeading, Format, LedColors, Transparent, KeepRatio and
+// the platform's properties of a plain control.
+template <>
+const TClassInfo* ClassInfoOf<TyNumLed>();
+
+namespace Tynumled {
+// Registers TyNumLed on the palette page "TyComponents".
+void Register();
+}  // namespace Tynumled

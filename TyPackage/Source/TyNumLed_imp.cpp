@@ -127,7 +127,7 @@ int FieldOf(char c, const char* letters) {
 }  // namespace
 
 TyNumLed_imp::TyNumLed_imp(TComponent* owner, TWinControl* parent, int width, int height)
-    : m_colorsAsSet{TColor(0x003E260E), TColor(0x000AF00A)}, m_dateTime(Now()) {
+    : m_colorsAsSet{kNumLedDark, kNumLedLight}, m_dateTime(Now()) {
     m_layer = std::make_unique<StdLayer>(owner, parent);
     m_layer->SetBackgroundColor(Color(0, 0, 0));
     m_layer->Clear();

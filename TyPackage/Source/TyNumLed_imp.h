@@ -32,6 +32,10 @@ enum TyNumLedStyle : unsigned char { nledRectangle7_s };
 
 namespace vessa {
 
+// The segment colours at construction.
+constexpr TColor kNumLedDark = TColor(0x003E260E);   // red 14, green 38, blue 62
+constexpr TColor kNumLedLight = TColor(0x000AF00A);  // red 10, green 240, blue 10
+
 class TyNumLed_imp {
 public:
     // A "8888" row showing 0 on a new width x height layer owned by `owner`.
