@@ -19,7 +19,6 @@
 #include "vcl/Graphics.h"
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -178,7 +177,7 @@ public:
         return *this;
     }
     // Publishes unpublished properties of the ancestors, in the order given.
-    TClassBuilder& Publish(std::initializer_list<const char*> names);
+    TClassBuilder& Publish(const std::vector<const char*>& names);
     // Only stored while `stored` holds for the object (the last property added).
     TClassBuilder& StoredWhen(std::function<bool(TObject*)> stored) {
         last_->Stored = std::move(stored);
@@ -240,7 +239,7 @@ TClassBuilder<C>& TClassBuilder<C>::Plain(TPropKind kind, const char* name, std:
 }
 
 template <class C>
-TClassBuilder<C>& TClassBuilder<C>::Publish(std::initializer_list<const char*> names) {
+TClassBuilder<C>& TClassBuilder<C>::Publish(const std::vector<const char*>& names) {
     for (const char* name : names) {
         TPropInfo* found = nullptr;
         for (TPropInfo& p : info_.Unpublished)
