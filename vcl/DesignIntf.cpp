@@ -113,6 +113,18 @@ const TClassInfo* ClassInfoOf<TFont>() {
     return &info;
 }
 
+namespace {
+// A control's size limits, kept as plain values of the control.
+const TClassInfo* sizeConstraintsInfo() {
+    static const TClassInfo info = TClassBuilder<TControl>("TSizeConstraints", nullptr)
+                                       .Plain(TPropKind::Integer, "MaxHeight", 0, nullptr, "Constraints.MaxHeight")
+                                       .Plain(TPropKind::Integer, "MaxWidth", 0, nullptr, "Constraints.MaxWidth")
+                                       .Plain(TPropKind::Integer, "MinHeight", 0, nullptr, "Constraints.MinHeight")
+                                       .Plain(TPropKind::Integer, "MinWidth", 0, nullptr, "Constraints.MinWidth");
+    return &info;
+}
+}  // namespace
+
 template <>
 const TClassInfo* ClassInfoOf<TControl>() {
     TClassBuilder<TControl> b("TControl", ClassInfoOf<TComponent>());
@@ -128,6 +140,8 @@ const TClassInfo* ClassInfoOf<TControl>() {
         .Plain(TPropKind::Set, "Anchors", kAnchorsLeftTop, &AnchorIdents)
         .Str("Caption", &TControl::GetText, &TControl::SetText)
         .Int("Color", &TControl::Color, &TControl::SetColor, clBtnFace, &ColorIdents)
+        .ObjectOf(
+            "Constraints", [](TControl* c) -> TPersistent* { return c; }, sizeConstraintsInfo())
         .Plain(TPropKind::Integer, "DragCursor", kCrDrag, &CursorIdents)
         .Plain(TPropKind::Enumeration, "DragKind", 0, &DragKindIdents)
         .Plain(TPropKind::Enumeration, "DragMode", 0, &DragModeIdents)

@@ -148,10 +148,7 @@ public:
     template <class G>
     TClassBuilder& Object(const char* name, G get) {
         using T = std::remove_pointer_t<std::decay_t<std::invoke_result_t<G, C*>>>;
-        TPropInfo p = Named(TPropKind::Object, name);
-        p.GetObject = [get](TObject* o) -> TPersistent* { return std::invoke(get, static_cast<C*>(o)); };
-        p.ObjectClass = ClassInfoOf<T>();
-        return Add(std::move(p));
+        return ObjectOf(name, get, ClassInfoOf<T>());
     }
     // A bitmap read by `get` and copied in by `set`.
     template <class G, class S>
@@ -163,9 +160,18 @@ public:
         };
         return Add(std::move(p));
     }
-    // A value kept by the component itself (StoredValue) and acted on by nothing here.
+    // A property object of the table `cls` returned by `get`.
+    template <class G>
+    TClassBuilder& ObjectOf(const char* name, G get, const TClassInfo* cls) {
+        TPropInfo p = Named(TPropKind::Object, name);
+        p.GetObject = [get](TObject* o) -> TPersistent* { return std::invoke(get, static_cast<C*>(o)); };
+        p.ObjectClass = cls;
+        return Add(std::move(p));
+    }
+    // A value kept by the component itself (StoredValue under `key`, the name when
+    // null) and acted on by nothing here.
     TClassBuilder& Plain(TPropKind kind, const char* name, std::optional<long long> def = std::nullopt,
-                         const TIdentList* idents = nullptr);
+                         const TIdentList* idents = nullptr, const char* key = nullptr);
 
     // Makes the properties added from here on unpublished (until Published()).
     TClassBuilder& Unpublished() {
@@ -226,11 +232,11 @@ long long StoredOrdinal(TObject* component, const AnsiString& name, std::optiona
 
 template <class C>
 TClassBuilder<C>& TClassBuilder<C>::Plain(TPropKind kind, const char* name, std::optional<long long> def,
-                                          const TIdentList* idents) {
+                                          const TIdentList* idents, const char* storedKey) {
     TPropInfo p = Named(kind, name);
     p.Default = def;
     p.Idents = idents;
-    const AnsiString key = name;
+    const AnsiString key = storedKey ? storedKey : name;
     p.GetOrd = [key, def](TObject* o) { return StoredOrdinal(o, key, def); };
     p.SetOrd = [key](TObject* o, long long v) { static_cast<C*>(o)->SetStoredValue(key, AnsiString(v)); };
     p.GetStr = [key](TObject* o) { return static_cast<C*>(o)->StoredValue(key); };

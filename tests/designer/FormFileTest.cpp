@@ -87,8 +87,8 @@ const TClassInfo* ClassInfoOf<TGadget>() {
                                        .Str("Label", &TGadget::Label, &TGadget::SetLabel)
                                        .Object("Colors", &TGadget::Colors)
                                        .Bitmap("Picture", &TGadget::Picture, &TGadget::SetPicture)
-                                       .Publish({"Anchors", "Caption", "Enabled", "Font", "ParentFont", "TabStop",
-                                                 "Visible", "OnClick", "OnDragDrop"})
+                                       .Publish({"Anchors", "Caption", "Constraints", "Enabled", "Font", "ParentFont",
+                                                 "TabStop", "Visible", "OnClick", "OnDragDrop"})
                                        .Creatable();
     return &info;
 }
@@ -135,10 +135,10 @@ std::vector<std::string> names(const std::vector<TPropInfo>& props) {
 
 TEST(PropertyTableTest, InheritedPropertiesComeFirstThenOwnThenThePublishedOnesInTheOrderGiven) {
     EXPECT_EQ(names(ClassInfoOf<TGadget>()->Published),
-              (std::vector<std::string>{"Tag",     "Left",    "Top",     "Width",     "Height", "Cursor",
-                                        "Hint",    "Count",   "Flag",    "Shape",     "Label",  "Colors",
-                                        "Picture", "Anchors", "Caption", "Enabled",   "Font",   "ParentFont",
-                                        "TabStop", "Visible", "OnClick", "OnDragDrop"}));
+              (std::vector<std::string>{"Tag",        "Left",    "Top",     "Width",       "Height",    "Cursor",
+                                        "Hint",       "Count",   "Flag",    "Shape",       "Label",     "Colors",
+                                        "Picture",    "Anchors", "Caption", "Constraints", "Enabled",   "Font",
+                                        "ParentFont", "TabStop", "Visible", "OnClick",     "OnDragDrop"}));
     EXPECT_TRUE(ClassInfoOf<TGadget>()->InheritsFrom(ClassInfoOf<TControl>()));
     EXPECT_FALSE(ClassInfoOf<TControl>()->InheritsFrom(ClassInfoOf<TGadget>()));
     EXPECT_EQ(ClassInfoOf<TGadget>()->Find("caption")->Kind, TPropKind::String);
@@ -210,6 +210,7 @@ TEST_F(FormFileTest, EachKindIsWrittenInItsFormAndReadsBackEqual) {
     gadget->Colors()->SetFocused(static_cast<TColor>(0x123456));
     gadget->SetStoredValue("Anchors", "9");
     gadget->SetCaption("Go");
+    gadget->SetStoredValue("Constraints.MinWidth", "30");
     gadget->SetEnabled(false);
     gadget->Font()->SetColor(clBlue);
     gadget->SetTabStop(true);
@@ -232,6 +233,7 @@ TEST_F(FormFileTest, EachKindIsWrittenInItsFormAndReadsBackEqual) {
                         "    Colors.Focused = 1193046\n"
                         "    Anchors = [akLeft, akBottom]\n"
                         "    Caption = 'Go'\n"
+                        "    Constraints.MinWidth = 30\n"
                         "    Enabled = False\n"
                         "    Font.Color = clBlue\n"
                         "    Font.Name = 'MS Sans Serif'\n"
@@ -256,6 +258,7 @@ TEST_F(FormFileTest, EachKindIsWrittenInItsFormAndReadsBackEqual) {
     EXPECT_EQ(back->Colors()->Focused(), 0x123456);
     EXPECT_EQ(back->StoredValue("Anchors"), "9");
     EXPECT_EQ(back->Caption(), "Go");
+    EXPECT_EQ(back->StoredValue("Constraints.MinWidth"), "30");
     EXPECT_FALSE(back->Enabled());
     EXPECT_EQ(back->Font()->Color(), clBlue);
     EXPECT_FALSE(back->ParentFont());
