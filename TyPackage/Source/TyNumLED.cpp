@@ -122,10 +122,10 @@ const TClassInfo* ClassInfoOf<TyNumLed>() {
             .Object("LedColors", &C::LedColors)
             .Bool("Transparent", &C::GetTransparent, &C::SetTransparent, false)
             .Bool("KeepRatio", &C::GetKeepRatio, &C::SetKeepRatio, false)
-            .Publish({"Align",          "Anchors",    "DragCursor",  "DragKind",   "DragMode",  "Enabled",
-                      "ParentShowHint", "PopupMenu",  "ShowHint",    "Visible",    "OnClick",   "OnContextPopup",
-                      "OnDblClick",     "OnDragDrop", "OnDragOver",  "OnEndDock",  "OnEndDrag", "OnMouseDown",
-                      "OnMouseMove",    "OnMouseUp",  "OnStartDock", "OnStartDrag"})
+            .Publish({"Align",          "Anchors",        "Constraints", "DragCursor",  "DragKind",   "DragMode",
+                      "Enabled",        "ParentShowHint", "PopupMenu",   "ShowHint",    "Visible",    "OnClick",
+                      "OnContextPopup", "OnDblClick",     "OnDragDrop",  "OnDragOver",  "OnEndDock",  "OnEndDrag",
+                      "OnMouseDown",    "OnMouseMove",    "OnMouseUp",   "OnStartDock", "OnStartDrag"})
             .Creatable();
     return &info;
 }
