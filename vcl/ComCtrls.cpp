@@ -23,6 +23,7 @@ int clampTo(int value, int a, int b) {
 // ---- TUpDown ----
 
 TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
+    SetControlStyle({csSetCaption});  // the up-down class captures the mouse itself
     SetBoundsFields(0, 0, 17, 21);
 }
 

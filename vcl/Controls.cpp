@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +9,54 @@
 namespace {
 
 std::atomic<THintWindowSource> hintWindowSource{nullptr};
+
+// The control that took the mouse capture through SetMouseCapture; a windowless one
+// holds it through its parent's window.
+TControl* captureControl = nullptr;
+
+// The control the mouse is captured for: the capture window's control, or its
+// windowless child that took the capture.
+TControl* getCaptureControl() {
+    TControl* control = TWinControl::FindControl(GetCapture());
+    if (control && captureControl && captureControl->Parent() == control) return captureControl;
+    return control;
+}
+
+// Releases the capture held, then captures the mouse for `control` (null: none).
+void setCaptureControl(TControl* control) {
+    captureControl = nullptr;
+    ReleaseCapture();
+    if (!control) return;
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+        SetCapture(windowed->Handle());
+    else if (control->Parent())
+        SetCapture(control->Parent()->Handle());
+    captureControl = control;
+}
+
+TShiftState mouseShift(WPARAM keys) {
+    TShiftState shift;
+    if (keys & MK_SHIFT) shift << ssShift;
+    if (keys & MK_CONTROL) shift << ssCtrl;
+    if (keys & MK_LBUTTON) shift << ssLeft;
+    if (keys & MK_RBUTTON) shift << ssRight;
+    if (keys & MK_MBUTTON) shift << ssMiddle;
+    if (GetKeyState(VK_MENU) < 0) shift << ssAlt;
+    return shift;
+}
+
+TShiftState keyShift() {
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0) shift << ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift << ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift << ssAlt;
+    return shift;
+}
+
+TMouseButton buttonOf(UINT msg) {
+    if (msg <= WM_LBUTTONDBLCLK) return mbLeft;
+    return msg <= WM_RBUTTONDBLCLK ? mbRight : mbMiddle;
+}
 
 HINSTANCE instance() {
     return GetModuleHandleA(nullptr);
@@ -56,7 +105,122 @@ TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_uniqu
 
 TControl::~TControl() {
     Destroying();
+    if (captureControl == this) {
+        if (MouseCapture()) ReleaseCapture();
+        captureControl = nullptr;
+    }
     SetParent(nullptr);
+}
+
+LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+    TMessage message{msg, wParam, lParam, 0};
+    WndProc(message);
+    return message.Result;
+}
+
+void TControl::WndProc(TMessage& message) {
+    // A windowless child's capture ends with its parent window's.
+    if (message.Msg == WM_CAPTURECHANGED && captureControl && captureControl->Parent() == this)
+        captureControl = nullptr;
+    Dispatch(message);
+}
+
+void TControl::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+            ButtonDown(message);
+            return;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            ButtonUp(message);
+            return;
+        case WM_MOUSEMOVE:
+            DefaultHandler(message);
+            MouseMove(mouseShift(message.WParam), GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+            return;
+        default:
+            DefaultHandler(message);
+    }
+}
+
+void TControl::ButtonDown(TMessage& message) {
+    const TMouseButton button = buttonOf(message.Msg);
+    const bool doubleClick =
+        message.Msg == WM_LBUTTONDBLCLK || message.Msg == WM_RBUTTONDBLCLK || message.Msg == WM_MBUTTONDBLCLK;
+    const bool asDouble = doubleClick && controlStyle_.Contains(csDoubleClicks);
+    if (doubleClick && !asDouble) message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;  // a second press
+    DefaultHandler(message);
+    if (button == mbLeft) {
+        if (controlStyle_.Contains(csCaptureMouse)) setCaptureControl(this);
+        if (!asDouble)
+            clicked_ = controlStyle_.Contains(csClickEvents);
+        else if (controlStyle_.Contains(csClickEvents))
+            DblClick();
+    }
+    TShiftState shift = mouseShift(message.WParam);
+    if (asDouble) shift << ssDouble;
+    MouseDown(button, shift, GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+}
+
+void TControl::ButtonUp(TMessage& message) {
+    const TMouseButton button = buttonOf(message.Msg);
+    const int x = GET_X_LPARAM(message.LParam), y = GET_Y_LPARAM(message.LParam);
+    DefaultHandler(message);
+    if (button == mbLeft) {
+        if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(false);
+        if (clicked_) {
+            clicked_ = false;
+            if (x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight()) Click();
+        }
+    }
+    MouseUp(button, mouseShift(message.WParam), x, y);
+}
+
+bool TControl::MouseCapture() const {
+    return getCaptureControl() == this;
+}
+
+void TControl::SetMouseCapture(bool value) {
+    if (value != MouseCapture()) setCaptureControl(value ? this : nullptr);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+bool TControl::CanResize(int&, int&) {
+    return true;
+}
+
+void TControl::Resize() {
+    if (OnResize) OnResize(this);
+}
+
+void TControl::BringToFront() {
+    if (parent_) {
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        list.push_back(this);
+    }
+    Invalidate();
 }
 
 void TControl::SetParent(TWinControl* parent) {
@@ -87,9 +251,20 @@ void TControl::SetBoundsFields(int left, int top, int width, int height) {
     height_ = height;
 }
 
-void TControl::SetBounds(int left, int top, int width, int height) {
-    Invalidate();
+void TControl::ApplyBounds(int left, int top, int width, int height) {
+    const bool resized = width != width_ || height != height_;
     SetBoundsFields(left, top, width, height);
+    if (resized) NotifyResize();
+}
+
+void TControl::NotifyResize() {
+    if (!ComponentState().Contains(csLoading)) Resize();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (!CanResize(width, height)) return;
+    Invalidate();
+    ApplyBounds(left, top, width, height);
     Invalidate();
 }
 
@@ -176,6 +351,7 @@ TWinControl::~TWinControl() {
     Destroying();
     // Children first, the last one first; each leaves the list as it goes.
     while (!controls_.empty()) delete controls_.back();
+    if (Parent()) LeaveTabList();
     if (window_) {
         Unbind();
         window_.reset();
@@ -298,16 +474,6 @@ LRESULT CALLBACK TWinControl::InitWndProc(HWND hwnd, UINT msg, WPARAM wParam, LP
     return message.Result;
 }
 
-LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
-    TMessage message{msg, wParam, lParam, 0};
-    WndProc(message);
-    return message.Result;
-}
-
-void TWinControl::WndProc(TMessage& message) {
-    Dispatch(message);
-}
-
 void TWinControl::Dispatch(TMessage& message) {
     switch (message.Msg) {
         case WM_COMMAND:
@@ -335,10 +501,96 @@ void TWinControl::Dispatch(TMessage& message) {
             DefaultHandler(message);
             UpdateBoundsFromWindow();
             return;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK:
+            if (RouteMouse(message)) return;
+            break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+        case WM_CHAR:
+            KeyMessage(message);
+            return;
+        case WM_SETFOCUS:
+            DefaultHandler(message);
+            DoEnter();
+            return;
+        case WM_KILLFOCUS:
+            DefaultHandler(message);
+            DoExit();
+            return;
         default:
             break;
     }
+    TControl::Dispatch(message);
+}
+
+// The windowless child that holds the capture through this window, or else the
+// topmost visible and enabled one under the mouse, gets the message in its own
+// coordinates.
+bool TWinControl::RouteMouse(TMessage& message) {
+    const int x = GET_X_LPARAM(message.LParam), y = GET_Y_LPARAM(message.LParam);
+    TControl* target = nullptr;
+    if (GetCapture() == window_.get()) {
+        if (captureControl && captureControl != this && captureControl->Parent() == this) target = captureControl;
+    } else {
+        for (auto it = controls_.rbegin(); it != controls_.rend() && !target; ++it) {
+            TControl* c = *it;
+            const RECT r = c->BoundsRect();
+            if (!dynamic_cast<TWinControl*>(c) && c->Visible() && c->Enabled() && PtInRect(&r, POINT{x, y})) target = c;
+        }
+    }
+    if (!target) return false;
+    message.Result = target->Perform(message.Msg, message.WParam, MAKELPARAM(x - target->Left(), y - target->Top()));
+    return true;
+}
+
+void TWinControl::KeyMessage(TMessage& message) {
+    keyRepeated_ = (message.LParam >> 30) & 1;
+    if (message.Msg == WM_CHAR) {
+        char key = static_cast<char>(message.WParam);
+        KeyPress(key);
+        if (key == 0) return;
+        message.WParam = static_cast<unsigned char>(key);
+    } else {
+        WORD key = static_cast<WORD>(message.WParam);
+        if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
+            KeyDown(key, keyShift());
+        else
+            KeyUp(key, keyShift());
+        if (key == 0) return;
+        message.WParam = key;
+    }
     DefaultHandler(message);
+}
+
+void TWinControl::KeyDown(WORD& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyUp(WORD& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TWinControl::KeyPress(char& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+}
+
+void TWinControl::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+    if (OnExit) OnExit(this);
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
@@ -392,7 +644,7 @@ void TWinControl::UpdateBoundsFromWindow() {
     GetWindowRect(window_.get(), &r);
     if (GetWindowLongPtrA(window_.get(), GWL_STYLE) & WS_CHILD)
         MapWindowPoints(HWND_DESKTOP, GetParent(window_.get()), reinterpret_cast<POINT*>(&r), 2);
-    SetBoundsFields(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    ApplyBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
@@ -403,13 +655,43 @@ void TWinControl::SetParent(TWinControl* parent) {
         else
             DestroyWnd();
     }
+    if (Parent()) LeaveTabList();
     TControl::SetParent(parent);
+    if (parent) {
+        parent->tabList_.push_back(this);
+        if (pendingTabOrder_ >= 0) SetTabOrder(pendingTabOrder_);
+        pendingTabOrder_ = -1;
+    }
     if (parent && parent->HandleAllocated()) HandleNeeded();
 }
 
+void TWinControl::LeaveTabList() {
+    auto& list = Parent()->tabList_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent()) return -1;
+    const auto& list = Parent()->tabList_;
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int value) {
+    if (!Parent()) {
+        pendingTabOrder_ = value;
+        return;
+    }
+    LeaveTabList();
+    auto& list = Parent()->tabList_;
+    list.insert(list.begin() + std::clamp(value, 0, static_cast<int>(list.size())), this);
+}
+
 void TWinControl::SetBounds(int left, int top, int width, int height) {
+    if (!CanResize(width, height)) return;
+    const bool resized = width != Width() || height != Height();
     SetBoundsFields(left, top, width, height);
     if (window_) SetWindowPos(window_.get(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (resized) NotifyResize();
 }
 
 void TWinControl::SetVisible(bool visible) {
@@ -491,4 +773,9 @@ bool TWinControl::Focused() const {
 
 void TWinControl::FontChanged() {
     if (window_) SendMessageA(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
+}
+
+void TWinControl::BringToFront() {
+    TControl::BringToFront();
+    if (window_) SetWindowPos(window_.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

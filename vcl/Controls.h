@@ -6,6 +6,15 @@
 // WndProc, then Dispatch, then DefaultHandler (the window class's own procedure).
 // Notifications that a child window sends to its parent (WM_COMMAND, WM_NOTIFY,
 // WM_xSCROLL, WM_DRAWITEM, WM_CTLCOLORxxx) come back to the child as CN_BASE + message.
+// A windowed control passes the mouse messages over its windowless children on to the
+// topmost enabled one under the mouse, or to the one that holds the mouse capture.
+//
+// Mouse, keys and focus reach the virtual MouseDown, MouseUp, MouseMove, KeyDown,
+// KeyUp, KeyPress, DoEnter and DoExit, which raise the On... events. By ControlStyle:
+// csCaptureMouse captures the mouse while the left button is down (the capture held
+// before is released first), csClickEvents makes a left press and release inside the
+// control a Click, csDoubleClicks makes a double click DblClick (without it a double
+// click counts as a second press).
 //
 //   class TMyForm : public TForm {
 //       void CreateParams(TCreateParams& params) override {
@@ -35,6 +44,17 @@ constexpr UINT CN_VSCROLL = CN_BASE + WM_VSCROLL;
 constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM;
 constexpr UINT CN_CTLCOLORMSGBOX = CN_BASE + WM_CTLCOLORMSGBOX;
 constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
+
+enum TControlStyleItem { csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks };
+using TControlStyle = Set<TControlStyleItem>;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateItem>;
+using TMouseEvent = TClosure<TObject*, TMouseButton, TShiftState, int, int>;
+using TMouseMoveEvent = TClosure<TObject*, TShiftState, int, int>;
+using TKeyEvent = TClosure<TObject*, WORD&, TShiftState>;
+using TKeyPressEvent = TClosure<TObject*, char&>;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -68,6 +88,17 @@ class TControl : public TComponent {
 public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
+
+    // Sends a message straight to WndProc; returns its result.
+    LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    TControlStyle ControlStyle() const { return controlStyle_; }
+    void SetControlStyle(TControlStyle style) { controlStyle_ = style; }
+    // Whether the mouse is captured for this control (for a windowless one, through its
+    // parent's window). Capturing releases the capture held before.
+    bool MouseCapture() const;
+    void SetMouseCapture(bool value);
+    // Puts the control above its siblings.
+    virtual void BringToFront();
 
     TWinControl* Parent() const { return parent_; }
     virtual void SetParent(TWinControl* parent);
@@ -121,8 +152,28 @@ public:
     virtual void Click();
 
     TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnResize;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
 
 protected:
+    virtual void WndProc(TMessage& message);
+    virtual void Dispatch(TMessage& message);
+    // What the control leaves to its window class; a windowless control's does nothing.
+    virtual void DefaultHandler(TMessage& message) { message.Result = 0; }
+    // Each raises its event.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void DblClick();
+    // Asked by SetBounds before a change of bounds: may correct the size, or refuse
+    // the change (false).
+    virtual bool CanResize(int& width, int& height);
+    // The size changed (not while loading); raises OnResize.
+    virtual void Resize();
+
     // The font or its colour changed; redraw.
     virtual void FontChanged() { Invalidate(); }
     // The hint or whether it shows changed.
@@ -131,12 +182,21 @@ protected:
     // Repaints the part of the parent's window under this control.
     void InvalidateParentArea();
     void SetBoundsFields(int left, int top, int width, int height);
+    // Stores the bounds and calls NotifyResize when the size changed.
+    void ApplyBounds(int left, int top, int width, int height);
+    // Resize, unless loading.
+    void NotifyResize();
     AnsiString text_;
 
 private:
     friend class TWinControl;
     void FontChange(TObject* sender);
     void ParentFontChanged();
+    void ButtonDown(TMessage& message);
+    void ButtonUp(TMessage& message);
+
+    TControlStyle controlStyle_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    bool clicked_ = false;  // the left button went down with csClickEvents
 
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -170,15 +230,19 @@ public:
     HWND Handle();
     bool HandleAllocated() const { return static_cast<bool>(window_); }
     void HandleNeeded() { Handle(); }
-    // Sends a message straight to WndProc; returns its result.
-    LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool value);
+    // The place among the parent's windowed children in tab order, -1 without a parent.
+    // A value set without a parent takes effect when the parent is set; out-of-range
+    // values are clamped.
+    int TabOrder() const;
+    void SetTabOrder(int value);
     void SetFocus();
     bool Focused() const;
+    void BringToFront() override;
 
     void SetParent(TWinControl* parent) override;
     void SetBounds(int left, int top, int width, int height) override;
@@ -197,6 +261,12 @@ public:
     // The library's control behind a window, or null.
     static TWinControl* FindControl(HWND window);
 
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
 protected:
     virtual void CreateParams(TCreateParams& params);
     // Creates the window from CreateParams. Overrides call it, then send the control's
@@ -204,9 +274,17 @@ protected:
     virtual void CreateWnd();
     // Saves what only the window holds, then destroys the window.
     virtual void DestroyWnd();
-    virtual void WndProc(TMessage& message);
-    virtual void Dispatch(TMessage& message);
-    virtual void DefaultHandler(TMessage& message);
+    void Dispatch(TMessage& message) override;
+    void DefaultHandler(TMessage& message) override;
+    // Each raises its event; a key or character cleared to 0 is not passed on.
+    virtual void KeyDown(WORD& key, TShiftState shift);
+    virtual void KeyUp(WORD& key, TShiftState shift);
+    virtual void KeyPress(char& key);
+    // The window gained or lost the keyboard focus.
+    virtual void DoEnter();
+    virtual void DoExit();
+    // Whether the key message being handled repeats a key that is held down.
+    bool KeyRepeated() const { return keyRepeated_; }
     // Answers WM_ERASEBKGND by filling the client area with the control's colour.
     void EraseBackground(TMessage& message);
     void FontChanged() override;
@@ -221,13 +299,20 @@ private:
     void Unbind();
     bool Reflect(HWND child, TMessage& message);
     void PaintWithControls(TMessage& message);
+    // Passes a mouse message on to a windowless child; false when none takes it.
+    bool RouteMouse(TMessage& message);
+    void LeaveTabList();
+    void KeyMessage(TMessage& message);
     void UpdateBoundsFromWindow();
     void UpdateTool(bool remove);
 
     vcl::unique_hwnd window_;
     WNDPROC defaultProc_ = DefWindowProcA;
     std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_;
     bool tabStop_ = false;
+    int pendingTabOrder_ = -1;
+    bool keyRepeated_ = false;
     bool hasTool_ = false;
     vcl::unique_hbrush brush_;
 };

@@ -70,3 +70,49 @@ void TImage::PaintControl(HDC dc) {
     else
         BitBlt(dc, 0, 0, w, h, bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
+    SetBoundsFields(0, 0, 185, 41);
+}
+
+void TPanel::SetBevelOuter(TPanelBevel value) {
+    bevelOuter_ = value;
+    Invalidate();
+}
+
+void TPanel::SetText(const AnsiString& text) {
+    TWinControl::SetText(text);
+    Invalidate();
+}
+
+void TPanel::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.Style |= WS_CLIPCHILDREN;
+}
+
+void TPanel::Dispatch(TMessage& message) {
+    if (message.Msg == WM_ERASEBKGND)
+        EraseBackground(message);
+    else
+        TWinControl::Dispatch(message);
+}
+
+// Paints the bevel and the caption over the background.
+void TPanel::DefaultHandler(TMessage& message) {
+    if (message.Msg != WM_PAINT) {
+        TWinControl::DefaultHandler(message);
+        return;
+    }
+    vcl::unique_hdc_paint dc(Handle());
+    RECT r;
+    GetClientRect(Handle(), &r);
+    if (bevelOuter_ != bvNone) {
+        DrawEdge(dc.get(), &r, bevelOuter_ == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    }
+    const AnsiString caption = GetText();
+    if (caption.IsEmpty()) return;
+    vcl::unique_select_object font(dc.get(), Font()->Handle());
+    SetBkMode(dc.get(), TRANSPARENT);
+    SetTextColor(dc.get(), ColorToRGB(Font()->Color()));
+    DrawTextA(dc.get(), caption.c_str(), caption.Length(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}

@@ -1,5 +1,5 @@
 // ExtCtrls.h - TTimer: OnTimer every Interval milliseconds on the main thread;
-// TImage: a picture shown on its parent.
+// TImage: a picture shown on its parent; TPanel: a container with a bevel.
 //
 //   tmrDirect = new TTimer(this);
 //   tmrDirect->SetInterval(200);
@@ -63,4 +63,25 @@ private:
     TPicture picture_;
     bool autoSize_ = false;
     bool transparent_ = false;
+};
+
+enum TPanelBevel { bvNone, bvLowered, bvRaised };
+
+// A container window filled with its colour, framed by its outer bevel (raised by
+// default) and showing its caption centred in its font.
+class TPanel : public TWinControl {
+public:
+    explicit TPanel(TComponent* owner);
+
+    TPanelBevel BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TPanelBevel value);
+    void SetText(const AnsiString& text) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void Dispatch(TMessage& message) override;
+    void DefaultHandler(TMessage& message) override;
+
+private:
+    TPanelBevel bevelOuter_ = bvRaised;
 };

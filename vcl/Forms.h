@@ -13,6 +13,7 @@
 
 #include "vcl/Controls.h"
 
+enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPosition { poDesigned, poScreenCenter };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };

@@ -6,6 +6,8 @@
 // ---- TButtonControl ----
 
 TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {
+    // The button class captures the mouse and reports clicks itself.
+    SetControlStyle({csSetCaption, csDoubleClicks});
     SetTabStop(true);
 }
 
@@ -166,6 +168,7 @@ void TLabel::PaintControl(HDC dc) {
 // ---- TCustomEdit, TEdit ----
 
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
+    SetControlStyle({csClickEvents, csSetCaption, csDoubleClicks});  // the edit class captures the mouse itself
     SetTabStop(true);
     SetColor(clWindow);
 }

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
 // Base of the controls of the system's BUTTON class.
 class TButtonControl : public TWinControl {
 public:
