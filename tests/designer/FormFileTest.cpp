@@ -1,4 +1,6 @@
 // Property tables, registration and text form files, on a small test component.
+#include "BmpBytes.h"
+
 #include <vcl/FormFiles.h>
 
 #include <gtest/gtest.h>
@@ -318,17 +320,6 @@ TEST_F(FormFileTest, ControlsNestInsideTheirParentAndAnExistingComponentIsReadIn
     EXPECT_EQ(existing->Left(), 8);
 }
 
-// Hexadecimal digits of the bytes.
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 TEST_F(FormFileTest, BitmapsAreWrittenAsBmpBytesAndReadBackThroughTheReader) {
     gadget->Picture()->SetSize(2, 1);
     gadget->Picture()->Canvas()->SetPixel(0, 0, clRed);
@@ -346,26 +337,15 @@ TEST_F(FormFileTest, BitmapsAreWrittenAsBmpBytesAndReadBackThroughTheReader) {
     EXPECT_EQ(back->Picture()->Canvas()->Pixel(1, 0), clLime);
 }
 
-// A BMP file of a 24-bit 2 x 1 picture whose header says `width` and `bits`, holding
-// `pixelBytes` bytes of pixels.
-std::string bmpHex(int width, int bits, int pixelBytes) {
-    auto le32 = [](unsigned v) {
-        return std::string{static_cast<char>(v & 255), static_cast<char>(v >> 8 & 255),
-                           static_cast<char>(v >> 16 & 255), static_cast<char>(v >> 24)};
-    };
-    const std::string header = "BM" + le32(54u + static_cast<unsigned>(pixelBytes)) + le32(0) + le32(54) + le32(40) +
-                               le32(static_cast<unsigned>(width)) + le32(1) + std::string("\x01\x00", 2) +
-                               std::string{static_cast<char>(bits), 0} + std::string(24, '\0');
-    return hex(header + std::string(static_cast<size_t>(pixelBytes), '\0'));
-}
-
 TEST_F(FormFileTest, AFaultyFileNamesItsLineAndChangesNothing) {
     struct Case {
         const char* line4;
         const char* message;
     };
-    const std::string truncated = bmpHex(2, 24, 8).substr(0, 2 * 58);
-    const std::string absurd = bmpHex(100000, 24, 8), twoBits = bmpHex(2, 2, 8), good = bmpHex(2, 24, 8);
+    using bmpbytes::bmp;
+    using bmpbytes::hex;
+    const std::string truncated = hex(bmp(2, 24, 58)), absurd = hex(bmp(100000, 24)), twoBits = hex(bmp(2, 2)),
+                      good = hex(bmp(2, 24));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Colour = clRed", "Line 4: Property Colour does not exist in TGadget"},
         {"Colors.Sunken.Deep = 1", "Line 4: Property Colors.Sunken.Deep does not exist in TGadget"},
