@@ -1,0 +1,31 @@
+#include "TyBrick.h"
+
+bool TyThreeStateAppearance::LoadBitmaps(AnsiString dir, AnsiString normal, AnsiString focused, AnsiString disabled) {
+    const AnsiString names[] = {normal, focused, disabled};
+    return LoadStateBitmaps(this, dir, names, 3, FBase);
+}
+
+void TyThreeStateAppearance::AssignTo(TPersistent* dest) {
+    auto* other = dynamic_cast<TyThreeStateAppearance*>(dest);
+    if (!other) {
+        TyCtrlAppearance::AssignTo(dest);
+        return;
+    }
+    other->SetNormalBmp(GetNormalBmp());
+    other->SetFocusedBmp(GetFocusedBmp());
+    other->SetDisabledBmp(GetDisabledBmp());
+}
+
+TyBrick::TyBrick(TComponent* owner) : TyCustomControl(owner, true, 3) {
+    TControlStyle style = ControlStyle();
+    SetControlStyle(style << csDoubleClicks);
+    FAppearance = std::make_unique<TyThreeStateAppearance>(this, 0);
+}
+
+TyBrick::~TyBrick() {
+    Destroying();
+}
+
+bool TyBrick::LoadBitmapA(AnsiString dir, AnsiString normal, AnsiString focused, AnsiString disabled) {
+    return FAppearance->LoadBitmaps(dir, normal, focused, disabled);
+}
