@@ -4,6 +4,8 @@
 
 const TIdentList AlignIdents = {{"alNone", 0},  {"alTop", 1},    {"alBottom", 2}, {"alLeft", 3},
                                 {"alRight", 4}, {"alClient", 5}, {"alCustom", 6}};
+const TIdentList BevelIdents = {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}};
+const TIdentList CheckBoxStateIdents = {{"cbUnchecked", cbUnchecked}, {"cbChecked", cbChecked}, {"cbGrayed", cbGrayed}};
 const TIdentList AnchorIdents = {{"akLeft", 0}, {"akTop", 1}, {"akRight", 2}, {"akBottom", 3}};
 const TIdentList CursorIdents = {{"crDefault", 0},     {"crNone", -1},     {"crArrow", -2},      {"crCross", -3},
                                  {"crIBeam", -4},      {"crSizeNESW", -6}, {"crSizeNS", -7},     {"crSizeNWSE", -8},
@@ -11,6 +13,7 @@ const TIdentList CursorIdents = {{"crDefault", 0},     {"crNone", -1},     {"crA
                                  {"crNoDrop", -13},    {"crHSplit", -14},  {"crVSplit", -15},    {"crMultiDrag", -16},
                                  {"crSQLWait", -17},   {"crNo", -18},      {"crAppStart", -19},  {"crHelp", -20},
                                  {"crHandPoint", -21}, {"crSizeAll", -22}};
+const TIdentList ScrollBarKindIdents = {{"sbHorizontal", sbHorizontal}, {"sbVertical", sbVertical}};
 const TIdentList DragKindIdents = {{"dkDrag", 0}, {"dkDock", 1}};
 const TIdentList DragModeIdents = {{"dmManual", 0}, {"dmAutomatic", 1}};
 const TIdentList FontStyleIdents = {
@@ -29,7 +32,7 @@ struct Registry {
     std::vector<TComponentClass> classes;
     std::vector<Page> pages;
 
-    Registry() : classes{ClassInfoOf<TForm>()} {}
+    Registry() : classes{ClassInfoOf<TForm>(), ClassInfoOf<TPanel>()} {}
 
     void Add(TComponentClass cls) {
         if (std::find(classes.begin(), classes.end(), cls) != classes.end()) return;
@@ -164,9 +167,25 @@ const TClassInfo* ClassInfoOf<TWinControl>() {
     TClassBuilder<TWinControl> b("TWinControl", ClassInfoOf<TControl>());
     b.Unpublished()
         .Plain(TPropKind::Integer, "HelpContext", 0)
+        .Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, std::nullopt)
         .Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false);
     addEvents(b, {"OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
     static const TClassInfo info = b;
+    return &info;
+}
+
+template <>
+const TClassInfo* ClassInfoOf<TPanel>() {
+    static const TClassInfo info =
+        TClassBuilder<TPanel>("TPanel", ClassInfoOf<TWinControl>())
+            .Publish({"Align", "Anchors"})
+            .Enum("BevelOuter", &TPanel::BevelOuter, &TPanel::SetBevelOuter, BevelIdents, bvRaised)
+            .Publish({"Caption",     "Color",       "Constraints", "DragCursor",     "DragKind",       "DragMode",
+                      "Enabled",     "Font",        "ParentFont",  "ParentShowHint", "PopupMenu",      "ShowHint",
+                      "TabOrder",    "TabStop",     "Visible",     "OnClick",        "OnContextPopup", "OnDblClick",
+                      "OnDragDrop",  "OnDragOver",  "OnEndDock",   "OnEndDrag",      "OnEnter",        "OnExit",
+                      "OnMouseDown", "OnMouseMove", "OnMouseUp",   "OnResize",       "OnStartDock",    "OnStartDrag"})
+            .Creatable();
     return &info;
 }
 

@@ -10,7 +10,9 @@
 //   }  // namespace Tybutton
 #pragma once
 
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/TypInfo.h"
 
 #include <vector>
@@ -35,8 +37,8 @@ void RegisterClass(TComponentClass cls);
 std::vector<AnsiString> PalettePages();
 std::vector<TComponentClass> PaletteClasses(const AnsiString& page);
 
-// The registered class of that name (case-insensitive), or null. TForm is always
-// registered.
+// The registered class of that name (case-insensitive), or null. TForm and TPanel
+// are always registered.
 TComponentClass FindClassInfo(const AnsiString& name);
 // The most derived registered class that `object` is an instance of, or null.
 TComponentClass ClassInfoOfObject(const TObject* object);
@@ -44,7 +46,8 @@ TComponentClass ClassInfoOfObject(const TObject* object);
 // class that is not made by name.
 TComponent* CreateComponent(const AnsiString& className, TComponent* owner);
 
-extern const TIdentList AlignIdents, AnchorIdents, CursorIdents, DragKindIdents, DragModeIdents, FontStyleIdents;
+extern const TIdentList AlignIdents, AnchorIdents, BevelIdents, CheckBoxStateIdents, CursorIdents, DragKindIdents,
+    DragModeIdents, FontStyleIdents, ScrollBarKindIdents;
 
 template <>
 const TClassInfo* ClassInfoOf<TComponent>();
@@ -54,5 +57,7 @@ template <>
 const TClassInfo* ClassInfoOf<TWinControl>();
 template <>
 const TClassInfo* ClassInfoOf<TFont>();
+template <>
+const TClassInfo* ClassInfoOf<TPanel>();
 template <>
 const TClassInfo* ClassInfoOf<TForm>();

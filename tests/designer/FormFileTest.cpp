@@ -175,7 +175,8 @@ TEST(RegistryTest, PagesListTheirClassesAndRegisteredClassesAreMadeByName) {
 
     std::unique_ptr<TComponent> made(CreateComponent("tgadget", nullptr));
     EXPECT_NE(dynamic_cast<TGadget*>(made.get()), nullptr);
-    EXPECT_EQ(FindClassInfo("tform"), ClassInfoOf<TForm>()) << "the library's forms are always there";
+    EXPECT_EQ(FindClassInfo("tform"), ClassInfoOf<TForm>()) << "the library's forms and panels are always there";
+    EXPECT_EQ(FindClassInfo("TPanel"), ClassInfoOf<TPanel>());
     try {
         CreateComponent("TNothing", nullptr);
         ADD_FAILURE() << "no exception";
