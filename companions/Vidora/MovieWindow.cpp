@@ -19,16 +19,6 @@ struct RegionOwner {
     }
 };
 
-// The paint DC of WM_PAINT, given back with EndPaint.
-struct PaintScope {
-    explicit PaintScope(HWND w) : window(w) { BeginPaint(window, &paint); }
-    ~PaintScope() { EndPaint(window, &paint); }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    HWND window;
-    PAINTSTRUCT paint{};
-};
-
 }  // namespace
 
 HWND MovieWindow::create(HWND owner, std::unique_ptr<Movie> movie) {
@@ -48,8 +38,9 @@ HWND MovieWindow::create(HWND owner, std::unique_ptr<Movie> movie) {
     const int height = empty ? 1 : static_cast<int>(movie->designHeight());
     // The window takes the object at WM_NCCREATE and deletes it at WM_NCDESTROY.
     std::unique_ptr<MovieWindow> object(new MovieWindow(std::move(movie)));
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, className, L"", WS_POPUP, 0, 0, width, height, owner, nullptr,
-                                  thisModule(), &object);
+    // Layered: what the movie leaves transparent shows the windows below.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, className, L"", WS_POPUP, 0, 0, width, height,
+                                  owner, nullptr, thisModule(), &object);
     if (!window) return nullptr;
     if (empty) {
         RegionOwner nothing{CreateRectRgn(0, 0, 0, 0)};
@@ -67,7 +58,7 @@ MovieWindow* MovieWindow::of(HWND window) {
 
 bool MovieWindow::call(const std::wstring& name, const std::wstring& argument) {
     if (!movie_ || !movie_->call(name, argument)) return false;
-    InvalidateRect(window_, nullptr, FALSE);
+    present();
     return true;
 }
 
@@ -97,16 +88,13 @@ LRESULT CALLBACK MovieWindow::windowProc(HWND window, UINT message, WPARAM wPara
 LRESULT MovieWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool button = movie_ && movie_->isButton();
     switch (message) {
-        case WM_PAINT:
-            onPaint();
-            return 0;
         case WM_PRINTCLIENT:
             onPrintClient(reinterpret_cast<HDC>(wParam));
             return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_WINDOWPOSCHANGED:
-            onWindowPosChanged();
+            onWindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
             break;
         case WM_TIMER:
             if (wParam == animationTimer) onTimer();
@@ -139,11 +127,10 @@ LRESULT MovieWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-MovieWindow::Frame::Frame(HDC screen, int w, int h) : dc(CreateCompatibleDC(screen)), width(w), height(h) {
+MovieWindow::Frame::Frame(int w, int h) : dc(CreateCompatibleDC(nullptr)), width(w), height(h) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (dc && bitmap) old = SelectObject(dc, bitmap);
 }
 
@@ -153,34 +140,43 @@ MovieWindow::Frame::~Frame() {
     if (dc) DeleteDC(dc);
 }
 
-void MovieWindow::paintOn(HDC dc) {
+bool MovieWindow::render() {
     RECT client{};
     GetClientRect(window_, &client);
-    if (!movie_ || client.right <= 0 || client.bottom <= 0) return;
+    if (!movie_ || client.right <= 0 || client.bottom <= 0) return false;
     const ULONGLONG start = GetTickCount64();
     if (!frame_ || frame_->width != client.right || frame_->height != client.bottom)
-        frame_ = std::make_unique<Frame>(dc, client.right, client.bottom);
-    if (!frame_->old) return;
-    // Drawn off screen first, so that a frame never shows half done.
+        frame_ = std::make_unique<Frame>(client.right, client.bottom);
+    if (!frame_->old) return false;
     {
-        Gdiplus::Graphics g(frame_->dc);
+        // Premultiplied, as a layered window and AlphaBlend take it.
+        Gdiplus::Bitmap target(client.right, client.bottom, 4 * client.right, PixelFormat32bppPARGB,
+                               static_cast<BYTE*>(frame_->bits));
+        Gdiplus::Graphics g(&target);
         movie_->draw(g, client.right, client.bottom);
     }
-    BitBlt(dc, 0, 0, client.right, client.bottom, frame_->dc, 0, 0, SRCCOPY);
     const auto took = static_cast<UINT>(GetTickCount64() - start);
     if (timerRunning_ && 2 * took > interval_) startTimer(2 * took);
+    return true;
 }
 
-void MovieWindow::onPaint() {
-    PaintScope scope(window_);
-    paintOn(scope.paint.hdc);
+void MovieWindow::present() {
+    if (!IsWindowVisible(window_) || !render()) return;
+    SIZE size{frame_->width, frame_->height};
+    POINT origin{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(window_, nullptr, nullptr, &size, frame_->dc, &origin, 0, &blend, ULW_ALPHA);
 }
 
 void MovieWindow::onPrintClient(HDC dc) {
-    paintOn(dc);
+    if (!render()) return;
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GdiAlphaBlend(dc, 0, 0, frame_->width, frame_->height, frame_->dc, 0, 0, frame_->width, frame_->height, blend);
 }
 
-void MovieWindow::onWindowPosChanged() {
+void MovieWindow::onWindowPosChanged(const WINDOWPOS& change) {
+    // A new size or a show needs a new frame: a layered window keeps the last one.
+    if (!(change.flags & SWP_NOSIZE) || (change.flags & SWP_SHOWWINDOW)) present();
     const bool run = movie_ && movie_->animated() && IsWindowVisible(window_);
     if (run == timerRunning_) return;
     if (run) {
@@ -203,7 +199,7 @@ void MovieWindow::onTimer() {
     const ULONGLONG step = now - lastTick_ > 500 ? interval_ : now - lastTick_;
     lastTick_ = now;
     movie_->advance(static_cast<double>(step) / 1000.0);
-    InvalidateRect(window_, nullptr, FALSE);
+    present();
 }
 
 void MovieWindow::onMouseMove() {
@@ -245,5 +241,5 @@ void MovieWindow::pointerChanged(bool over, bool pressed) {
     over_ = over;
     pressed_ = pressed;
     movie_->setPointer(over, pressed);
-    InvalidateRect(window_, nullptr, FALSE);
+    present();
 }

@@ -1,6 +1,7 @@
-// MovieWindow.h - the window of one movie: the class "MyOleControl", drawn by its
-// movie, animated by a timer only while it is visible, a button movie's clicks passed
-// to the host's call-back from the message loop.
+// MovieWindow.h - the window of one movie: the class "MyOleControl", a layered window
+// showing its movie with the movie's alpha (what the movie leaves transparent shows
+// the windows below), animated by a timer only while it is visible, a button movie's
+// clicks passed to the host's call-back from the message loop.
 //
 //   HWND window = MovieWindow::create(owner, loadMovie(path));  // hidden
 //   MovieWindow* movie = MovieWindow::of(window);               // null: not a movie
@@ -44,9 +45,8 @@ private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-    void onPaint();
     void onPrintClient(HDC dc);
-    void onWindowPosChanged();
+    void onWindowPosChanged(const WINDOWPOS& change);
     void onTimer();
     void onMouseMove();
     void onMouseLeave();
@@ -54,18 +54,23 @@ private:
     void onButtonUp(LPARAM point);
     void onCallOut(LPARAM point);
 
-    void paintOn(HDC dc);
+    // Draws the movie into the frame; false when there is nothing to draw.
+    bool render();
+    // Renders and makes the frame the window's content, while the window is visible.
+    void present();
     void pointerChanged(bool over, bool pressed);
     void startTimer(UINT interval);
 
-    // The frame drawn off screen, kept while the window keeps its size.
+    // The frame: 32-bit premultiplied pixels, top row first, kept while the window keeps
+    // its size.
     struct Frame {
-        Frame(HDC screen, int width, int height);
+        Frame(int width, int height);
         ~Frame();
         Frame(const Frame&) = delete;
         Frame& operator=(const Frame&) = delete;
         HDC dc = nullptr;
         HBITMAP bitmap = nullptr;
+        void* bits = nullptr;
         HGDIOBJ old = nullptr;
         int width, height;
     };

@@ -1,5 +1,6 @@
-// The number display: a caption over a large lit number with its unit, the unlit
-// cells of a segment display behind it; a new number flares up and settles.
+// The number display: a card at the top of the movie, "cardx" from its left edge (the
+// displays of one screen stand close together) with a caption and the unit over a large lit number,
+// the unlit cells of a segment display behind it; a new number flares up and settles.
 #include "companions/Vidora/MovieKinds.h"
 #include "companions/Vidora/Paint.h"
 
@@ -19,8 +20,13 @@ public:
           digits_(sheet.number("digits")),
           ink_(sheet.color("ink")),
           dim_(sheet.color("dim")),
-          frame_(sheet.color("frame")) {
+          frame_(sheet.color("frame")),
+          card_(static_cast<REAL>(sheet.number("cardx")), 0, static_cast<REAL>(sheet.number("cardwidth")),
+                static_cast<REAL>(sheet.number("cardheight"))) {
         if (digits_ < 1 || digits_ > 9) throw MovieError("bad digits");
+        if (card_.X < 0 || card_.Width < 40 || card_.Height < 40 || card_.GetRight() > designWidth() ||
+            card_.Height > designHeight())
+            throw MovieError("bad card");
     }
 
     bool call(const std::wstring& name, const std::wstring& argument) override {
@@ -34,33 +40,32 @@ public:
 
 protected:
     void drawDesign(Graphics& g) const override {
-        const float w = designWidth(), h = designHeight();
-        const RectF panel(6, 6, w - 12, h - 12);
-        const LinearGradientBrush back(PointF(0, panel.Y), PointF(0, panel.GetBottom()), Color(255, 22, 28, 38),
-                                       Color(255, 8, 10, 16));
-        paint::fillRoundRect(g, back, panel, 14);
-        const Pen rim(paint::color(frame_), 2);
-        paint::drawRoundRect(g, rim, panel, 14);
-        paint::text(g, caption_, RectF(panel.X + 18, panel.Y + 10, panel.Width - 36, h * 0.16f), h * 0.11f, true,
-                    paint::lighter(frame_, 0.4), StringAlignmentNear);
+        const RectF panel(card_.X + 1, card_.Y + 1, card_.Width - 2, card_.Height - 2);
+        const LinearGradientBrush back(PointF(0, panel.Y), PointF(0, panel.GetBottom()), Color(235, 22, 28, 38),
+                                       Color(235, 8, 10, 16));
+        paint::fillRoundRect(g, back, panel, 8);
+        const Pen rim(paint::color(frame_), 1.5f);
+        paint::drawRoundRect(g, rim, panel, 8);
+        const RectF top(panel.X + 10, panel.Y + 5, panel.Width - 20, 14);
+        paint::text(g, caption_, top, 10, true, paint::lighter(frame_, 0.4), StringAlignmentNear);
+        paint::text(g, unit_, top, 10, true, ink_, StringAlignmentFar);
 
         std::wstring shown = std::to_wstring(std::abs(static_cast<long long>(value_)));
         if (shown.size() < static_cast<size_t>(digits_)) shown.insert(0, digits_ - shown.size(), L'0');
         if (value_ < 0) shown.insert(0, 1, L'-');
         const std::wstring unlit(shown.size(), L'8');
-        const RectF numberBox(panel.X + 10, panel.Y + h * 0.2f, panel.Width - 20, h * 0.5f);
-        const float size = std::min(h * 0.42f, numberBox.Width / (0.62f * shown.size()));
+        const RectF numberBox(panel.X + 6, panel.Y + 18, panel.Width - 12, panel.Height - 20);
+        const float size = std::min(numberBox.Height * 0.9f, numberBox.Width / (0.62f * shown.size()));
         paint::text(g, unlit, numberBox, size, true, dim_);
         const double flare = std::max(0.0, 1.0 - (clock() - changedAt_) / 0.6);
         paint::glowText(g, shown, numberBox, size, paint::lighter(ink_, 0.6 * flare), ink_);
-        paint::text(g, unit_, RectF(panel.X + 18, panel.GetBottom() - h * 0.2f, panel.Width - 36, h * 0.14f), h * 0.1f,
-                    true, ink_, StringAlignmentFar);
     }
 
 private:
     std::wstring caption_, unit_;
     int digits_;
     uint32_t ink_, dim_, frame_;
+    RectF card_;
     int value_ = 0;
     double changedAt_ = -1;
 };

@@ -19,10 +19,18 @@ struct Trace {
     int group;  // the stage whose pulses run along it
 };
 
+// The board is drawn in its own space and shown at 0.8 of its size from (200, 56), so
+// that the movie's lower part stays free for the number displays of the CPU stage.
 const RectF kBoard(150, 70, 500, 400);
 const RectF kCpu(350, 170, 110, 110);
 const RectF kChipset(520, 370, 44, 44);
-constexpr float kStepWidth = 150, kStepsY = 500;
+constexpr float kStepWidth = 150, kStepsY = 400;
+
+void boardSpace(Graphics& g) {
+    g.TranslateTransform(400, 56);
+    g.ScaleTransform(0.8f, 0.8f);
+    g.TranslateTransform(-400, -70);
+}
 
 class StageMovie : public Movie {
 public:
@@ -74,6 +82,8 @@ protected:
     void drawDesign(Graphics& g) const override {
         const double t = clock() - startedAt_;
         const double breath = 0.6 + 0.4 * std::sin(t * 3.2);
+        const GraphicsState screen = g.Save();
+        boardSpace(g);
         if (stage_ == Voltage || stage_ == Stress) regulators(g, lights_[stage_], breath);
         if (stage_ == Cpu || stage_ == Stress) processor(g, lights_[stage_], t);
         if (stage_ == Stress) memory(g, lights_[Stress], breath);
@@ -82,6 +92,7 @@ protected:
             const bool runs = stage_ == trace.group || stage_ == Stress;
             if (runs) pulse(g, trace, t * (stage_ == Stress ? 1.6 : 0.9), lights_[stage_]);
         }
+        g.Restore(screen);
         if (stage_ >= 0) {
             const float cx = stepX(stage_);
             paint::light(g, cx, kStepsY, 22,
@@ -99,6 +110,8 @@ private:
         g.SetSmoothingMode(SmoothingModeAntiAlias);
         g.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
         g.Clear(paint::color(background()));
+        const GraphicsState screen = g.Save();
+        boardSpace(g);
         const LinearGradientBrush pcb(PointF(kBoard.X, kBoard.Y), PointF(kBoard.GetRight(), kBoard.GetBottom()),
                                       paint::color(paint::lighter(board_, 0.12)),
                                       paint::color(paint::lighter(board_, -0.35)));
@@ -147,6 +160,7 @@ private:
         const SolidBrush chip(Color(255, 30, 32, 36));
         g.FillRectangle(&chip, kChipset);
         g.DrawRectangle(&chokeRim, kChipset);
+        g.Restore(screen);
         steps(g);
         return picture;
     }

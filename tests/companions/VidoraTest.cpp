@@ -159,7 +159,11 @@ TEST_F(VidoraTest, EachMovieIsAHiddenOwnedTopLevelWindowThatItsFunctionsChange) 
         SetWindowPos(window, nullptr, 0, 0, m.width, m.height, SWP_NOMOVE | SWP_NOZORDER);
         const std::vector<uint32_t> first = picture(window, m.width, m.height);
         EXPECT_GT(colours(first), 20u) << "no antialiased drawing";
-        EXPECT_EQ(std::count(first.begin(), first.end(), 0x00FF00FFu), 0) << "part of the window left undrawn";
+        // Layered: what the movie leaves transparent, its corner among it, shows what lies below.
+        EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+        EXPECT_EQ(first.front(), 0x00FF00FFu);
+        EXPECT_GT(m.width * m.height - std::count(first.begin(), first.end(), 0x00FF00FFu), m.width * m.height / 10)
+            << "most of the window left undrawn";
         for (const auto& [name, argument] : m.calls)
             EXPECT_EQ(call(window, name, argument), 1) << "not run: " << name << " " << argument;
         const std::vector<uint32_t> driven = picture(window, m.width, m.height);

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -127,29 +130,79 @@ TEST_F(MachineCtl, ClosePressesOkOnTheCompletionScreenElseClosesTheControlWindow
     EXPECT_TRUE(guitest::pumpUntil([] { return g_closeAsked.load(); })) << "the hidden control window asked to close";
 }
 
+// Windows made by `make` on a thread of their own that handles their messages until
+// the object goes: machinectl's calls on them from its process wait for those.
+class WindowThread {
+public:
+    explicit WindowThread(std::function<std::vector<vcl::unique_hwnd>()> make)
+        : thread_([this, make] {
+              std::vector<vcl::unique_hwnd> made = make();
+              for (const vcl::unique_hwnd& w : made) windows_.push_back(w.get());
+              id_ = GetCurrentThreadId();
+              MSG msg;
+              while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+          }) {
+        while (!id_) Sleep(10);
+    }
+    ~WindowThread() {
+        PostThreadMessageA(id_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    DWORD id() const { return id_; }
+    HWND operator[](size_t i) const { return windows_.at(i); }
+
+private:
+    std::atomic<DWORD> id_{0};
+    std::vector<HWND> windows_;
+    std::thread thread_;
+};
+
 TEST_F(MachineCtl, FreezeSuspendsTheThreadOfTheControlWindow) {
     testsupport::ProcessResult nothing = machinectl("freeze");
     EXPECT_EQ(nothing.exitCode, 1u);
 
-    std::atomic<DWORD> threadId{0};
-    std::atomic<HWND> window{nullptr};
-    std::thread owner([&] {
-        vcl::unique_hwnd control = makeWindow("TfrmPellamMain", WS_OVERLAPPEDWINDOW);
-        window = control.get();
-        threadId = GetCurrentThreadId();
-        MSG msg;
-        while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    WindowThread owner([] {
+        std::vector<vcl::unique_hwnd> made;
+        made.push_back(makeWindow("TfrmPellamMain", WS_OVERLAPPEDWINDOW));
+        return made;
     });
-    while (!window) Sleep(10);
-
     testsupport::ProcessResult frozen = machinectl("freeze");
     EXPECT_EQ(frozen.exitCode, 0u) << frozen.output;
-    EXPECT_EQ(frozen.output, "froze thread " + std::to_string(threadId) + "\r\n");
-    vcl::unique_handle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId));
+    EXPECT_EQ(frozen.output, "froze thread " + std::to_string(owner.id()) + "\r\n");
+    vcl::unique_handle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, owner.id()));
     ASSERT_TRUE(thread);
     EXPECT_EQ(ResumeThread(thread.get()), 1u) << "suspended once";
-    PostThreadMessageA(threadId, WM_QUIT, 0, 0);
-    owner.join();
+}
+
+// The windows' order, top first, of those among `windows`.
+std::vector<HWND> zOrder(const std::vector<HWND>& windows) {
+    std::vector<HWND> order;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (std::find(windows.begin(), windows.end(), w) != windows.end()) order.push_back(w);
+    return order;
+}
+
+TEST_F(MachineCtl, RaisePutsEveryOwnedWindowAboveItsOwner) {
+    EXPECT_EQ(machinectl("raise").exitCode, 1u) << "no control window";
+
+    enum { kControl, kBackdrop, kPanel, kMovie, kHidden };
+    WindowThread w([] {
+        std::vector<vcl::unique_hwnd> made;
+        made.push_back(makeWindow("TfrmPellamMain", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        made.push_back(makeWindow("TestBackdrop", WS_POPUP | WS_VISIBLE));
+        made.push_back(makeWindow("TestPanel", WS_POPUP | WS_VISIBLE, made[kBackdrop].get()));
+        made.push_back(makeWindow("TestMovie", WS_POPUP | WS_VISIBLE, made[kPanel].get()));
+        made.push_back(makeWindow("TestHidden", WS_POPUP, made[kBackdrop].get()));
+        // The owners last on top, as a later show leaves them without a window manager.
+        for (int top : {kMovie, kPanel, kBackdrop})
+            SetWindowPos(made[top].get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return made;
+    });
+    testsupport::ProcessResult raised = machinectl("raise");
+    EXPECT_EQ(raised.exitCode, 0u) << raised.output;
+    EXPECT_EQ(raised.output, "raised 2\r\n") << "the hidden window stays";
+    EXPECT_EQ(zOrder({w[kBackdrop], w[kPanel], w[kMovie]}), (std::vector<HWND>{w[kMovie], w[kPanel], w[kBackdrop]}))
+        << "movie, panel, backdrop from the top";
 }
 
 }  // namespace
