@@ -151,3 +151,36 @@ void TyBar::OnImgMouseUp(TObject*, TMouseButton button, TShiftState shift, int x
 void TyBar::OnImgMouseMove(TObject*, TShiftState shift, int x, int y) {
     MouseMove(shift, x + FIndicator->Left(), y + FIndicator->Top());
 }
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyBarOrigin>() {
+    static const TClassInfo info = TClassBuilder<TyBarOrigin>("TyBarOrigin", nullptr)
+                                       .Int("X", &TyBarOrigin::X, &TyBarOrigin::SetX, 0)
+                                       .Int("Y", &TyBarOrigin::Y, &TyBarOrigin::SetY, 0);
+    return &info;
+}
+
+template <>
+const TClassInfo* ClassInfoOf<TyBar>() {
+    static const TClassInfo info = TClassBuilder<TyBar>("TyBar", ClassInfoOf<TyBrick>())
+                                       .Bitmap("Indicator", &TyBar::GetIndicator, &TyBar::SetIndicator)
+                                       .Int("Length", &TyBar::Length, &TyBar::SetLength, 0)
+                                       .Object("Origin", &TyBar::Origin)
+                                       .Int("ScrollPos", &TyBar::ScrollPos, &TyBar::SetScrollPos, 0)
+                                       .Enum("Kind", &TyBar::Kind, &TyBar::SetKind, ScrollBarKindIdents, sbHorizontal)
+                                       .Plain(TPropKind::Event, "OnStartScroll")
+                                       .Plain(TPropKind::Event, "OnEndScroll")
+                                       .Plain(TPropKind::Event, "OnScroll")
+                                       .Plain(TPropKind::Event, "OnIndicate")
+                                       .Creatable();
+    return &info;
+}
+
+namespace Tybar {
+void Register() {
+    TComponentClass classes[1] = {ClassInfoOf<TyBar>()};
+    RegisterComponents("TyComponents", classes, 0);
+}
+}  // namespace Tybar

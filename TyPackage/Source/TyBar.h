@@ -96,3 +96,15 @@ private:
     TScrollBarKind FKind = sbHorizontal;
     std::unique_ptr<TyBarOrigin> FOrigin;
 };
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyBarOrigin>();
+template <>
+const TClassInfo* ClassInfoOf<TyBar>();
+
+namespace Tybar {
+// Registers TyBar on the palette page "TyComponents".
+void Register();
+}  // namespace Tybar

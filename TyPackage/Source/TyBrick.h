@@ -48,3 +48,15 @@ protected:
 private:
     std::unique_ptr<TyThreeStateAppearance> FAppearance;
 };
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyThreeStateAppearance>();
+template <>
+const TClassInfo* ClassInfoOf<TyBrick>();
+
+namespace Tybrick {
+// Registers TyBrick on the palette page "TyComponents".
+void Register();
+}  // namespace Tybrick

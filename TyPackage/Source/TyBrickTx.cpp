@@ -12,3 +12,21 @@ TColor TyBrickTx::StateColor(int state) {
             return clNoStateColor;
     }
 }
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyBrickTx>() {
+    static const TClassInfo info = TClassBuilder<TyBrickTx>("TyBrickTx", ClassInfoOf<TyBrick>())
+                                       .Publish({"Font", "Caption"})
+                                       .Object("FontColors", &TyBrickTx::FontColors)
+                                       .Creatable();
+    return &info;
+}
+
+namespace Tybricktx {
+void Register() {
+    TComponentClass classes[1] = {ClassInfoOf<TyBrickTx>()};
+    RegisterComponents("TyComponentsTx", classes, 0);
+}
+}  // namespace Tybricktx

@@ -14,3 +14,13 @@ public:
 protected:
     TColor StateColor(int state) override;
 };
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyBrickTx>();
+
+namespace Tybricktx {
+// Registers TyBrickTx on the palette page "TyComponentsTx".
+void Register();
+}  // namespace Tybricktx

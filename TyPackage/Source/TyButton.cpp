@@ -26,3 +26,24 @@ void TyButton::KeyPress(char& key) {
     TyCustomControl::KeyPress(key);
     if (key == ' ' && !KeyRepeated()) Click();
 }
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyButton>() {
+    static const TClassInfo info = TClassBuilder<TyButton>("TyButton", ClassInfoOf<TyCustomControl>())
+                                       .Object("Appearance", &TyButton::Appearance)
+                                       .Int("ModalResult", &TyButton::ModalResult, &TyButton::SetModalResult, 0)
+                                       .Publish({"ShowMouseOver"})
+                                       .Publish(TyControlProperties)
+                                       .Publish(TyControlEvents)
+                                       .Creatable();
+    return &info;
+}
+
+namespace Tybutton {
+void Register() {
+    TComponentClass classes[1] = {ClassInfoOf<TyButton>()};
+    RegisterComponents("TyComponents", classes, 0);
+}
+}  // namespace Tybutton

@@ -38,3 +38,13 @@ private:
     std::unique_ptr<TyFourStateAppearance> FAppearance;
     int FModalResult = 0;
 };
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyButton>();
+
+namespace Tybutton {
+// Registers TyButton on the palette page "TyComponents".
+void Register();
+}  // namespace Tybutton

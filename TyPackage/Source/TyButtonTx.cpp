@@ -19,3 +19,21 @@ TColor TyButtonTx::StateColor(int state) {
             return clNoStateColor;
     }
 }
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyButtonTx>() {
+    static const TClassInfo info = TClassBuilder<TyButtonTx>("TyButtonTx", ClassInfoOf<TyButton>())
+                                       .Publish({"Font", "Caption"})
+                                       .Object("FontColors", &TyButtonTx::FontColors)
+                                       .Creatable();
+    return &info;
+}
+
+namespace Tybuttontx {
+void Register() {
+    TComponentClass classes[1] = {ClassInfoOf<TyButtonTx>()};
+    RegisterComponents("TyComponentsTx", classes, 0);
+}
+}  // namespace Tybuttontx

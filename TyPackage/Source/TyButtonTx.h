@@ -15,3 +15,13 @@ protected:
     void ShowSunken() override;
     TColor StateColor(int state) override;
 };
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyButtonTx>();
+
+namespace Tybuttontx {
+// Registers TyButtonTx on the palette page "TyComponentsTx".
+void Register();
+}  // namespace Tybuttontx

@@ -91,3 +91,36 @@ void TyCheckBox::BitmapChanged(TObject* sender) {
     if (substitute != 0 && state == substitute) ShowBitmap(GetCurState());
     if (FSavedBaseChange) FSavedBaseChange(sender);
 }
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyChkBoxAppearance>() {
+    static const TClassInfo info = TClassBuilder<TyChkBoxAppearance>("TyChkBoxAppearance", nullptr)
+                                       .Object("Check", &TyChkBoxAppearance::Check)
+                                       .Object("Uncheck", &TyChkBoxAppearance::Uncheck)
+                                       .Object("Gray", &TyChkBoxAppearance::Gray);
+    return &info;
+}
+
+template <>
+const TClassInfo* ClassInfoOf<TyCheckBox>() {
+    static const TClassInfo info =
+        TClassBuilder<TyCheckBox>("TyCheckBox", ClassInfoOf<TyCustomControl>())
+            .Bool("Checked", &TyCheckBox::GetChecked, &TyCheckBox::SetChecked, false)
+            .Bool("AllowGrayed", &TyCheckBox::AllowGrayed, &TyCheckBox::SetAllowGrayed, false)
+            .Enum("State", &TyCheckBox::State, &TyCheckBox::SetState, CheckBoxStateIdents, cbUnchecked)
+            .Object("Appearance", &TyCheckBox::Appearance)
+            .Publish({"ShowMouseOver", "ClicksDisabled"})
+            .Publish(TyControlProperties)
+            .Publish(TyControlEvents)
+            .Creatable();
+    return &info;
+}
+
+namespace Tycheckbox {
+void Register() {
+    TComponentClass classes[1] = {ClassInfoOf<TyCheckBox>()};
+    RegisterComponents("TyComponents", classes, 0);
+}
+}  // namespace Tycheckbox

@@ -91,3 +91,15 @@ private:
     bool FAllowGrayed = false;
     TNotifyEvent FSavedBaseChange;
 };
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyChkBoxAppearance>();
+template <>
+const TClassInfo* ClassInfoOf<TyCheckBox>();
+
+namespace Tycheckbox {
+// Registers TyCheckBox on the palette page "TyComponents".
+void Register();
+}  // namespace Tycheckbox

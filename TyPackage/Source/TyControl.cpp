@@ -412,3 +412,64 @@ void TyThreeStateFontColor::AssignTo(TPersistent* dest) {
     other->FDisabled = FDisabled;
     other->Changed();
 }
+
+// ---- Designer: published properties ----
+
+const std::vector<const char*> TyControlProperties = {
+    "Action",         "Anchors",   "DragCursor", "DragKind", "DragMode", "Enabled", "HelpContext",
+    "ParentShowHint", "PopupMenu", "ShowHint",   "TabOrder", "TabStop",  "Visible", "OnClick"};
+const std::vector<const char*> TyControlEvents = {
+    "OnContextPopup", "OnDragDrop", "OnDragOver",  "OnEndDock",   "OnEndDrag", "OnExit",      "OnEnter",    "OnKeyDown",
+    "OnKeyUp",        "OnKeyPress", "OnMouseMove", "OnMouseDown", "OnMouseUp", "OnStartDock", "OnStartDrag"};
+
+template <>
+const TClassInfo* ClassInfoOf<TyControl>() {
+    static const TClassInfo info =
+        TClassBuilder<TyControl>("TyControl", ClassInfoOf<TWinControl>())
+            .Plain(TPropKind::Event, "OnMouseEnter")
+            .Plain(TPropKind::Event, "OnMouseLeave")
+            .Unpublished()
+            .Bool("ShowMouseOver", &TyControl::ShowMouseOver, &TyControl::SetShowMouseOver, true)
+            .Bool("ClicksDisabled", &TyControl::ClicksDisabled, &TyControl::SetClicksDisabled, false);
+    return &info;
+}
+
+template <>
+const TClassInfo* ClassInfoOf<TyCustomControl>() {
+    static const TClassInfo info =
+        TClassBuilder<TyCustomControl>("TyCustomControl", ClassInfoOf<TyControl>())
+            .Bool("Transparent", &TyCustomControl::GetTransparent, &TyCustomControl::SetTransparent, false)
+            .Int("TransparentColor", &TyCustomControl::GetTransparentColor, &TyCustomControl::SetTransparentColor, 0,
+                 &ColorIdents);
+    return &info;
+}
+
+template <>
+const TClassInfo* ClassInfoOf<TyFourStateAppearance>() {
+    using A = TyFourStateAppearance;
+    static const TClassInfo info = TClassBuilder<A>("TyFourStateAppearance", nullptr)
+                                       .Bitmap("RaisedBmp", &A::GetRaisedBmp, &A::SetRaisedBmp)
+                                       .Bitmap("SunkenBmp", &A::GetSunkenBmp, &A::SetSunkenBmp)
+                                       .Bitmap("FocusedBmp", &A::GetFocusedBmp, &A::SetFocusedBmp)
+                                       .Bitmap("DisabledBmp", &A::GetDisabledBmp, &A::SetDisabledBmp);
+    return &info;
+}
+
+template <>
+const TClassInfo* ClassInfoOf<TyTwoStateFontColor>() {
+    using F = TyTwoStateFontColor;
+    static const TClassInfo info = TClassBuilder<F>("TyTwoStateFontColor", nullptr)
+                                       .Int("Focused", &F::Focused, &F::SetFocused, -1, &ColorIdents)
+                                       .Int("Disabled", &F::Disabled, &F::SetDisabled, -1, &ColorIdents);
+    return &info;
+}
+
+template <>
+const TClassInfo* ClassInfoOf<TyThreeStateFontColor>() {
+    using F = TyThreeStateFontColor;
+    static const TClassInfo info = TClassBuilder<F>("TyThreeStateFontColor", nullptr)
+                                       .Int("Sunken", &F::Sunken, &F::SetSunken, -1, &ColorIdents)
+                                       .Int("Focused", &F::Focused, &F::SetFocused, -1, &ColorIdents)
+                                       .Int("Disabled", &F::Disabled, &F::SetDisabled, -1, &ColorIdents);
+    return &info;
+}

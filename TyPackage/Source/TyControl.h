@@ -224,3 +224,21 @@ private:
     TColor FFocused = clNoStateColor;
     TColor FDisabled = clNoStateColor;
 };
+
+// ---- Designer: published properties ----
+
+#include "vcl/DesignIntf.h"
+
+// The platform's properties (up to OnClick) and events that the pack's controls publish.
+extern const std::vector<const char*> TyControlProperties, TyControlEvents;
+
+template <>
+const TClassInfo* ClassInfoOf<TyControl>();
+template <>
+const TClassInfo* ClassInfoOf<TyCustomControl>();
+template <>
+const TClassInfo* ClassInfoOf<TyFourStateAppearance>();
+template <>
+const TClassInfo* ClassInfoOf<TyTwoStateFontColor>();
+template <>
+const TClassInfo* ClassInfoOf<TyThreeStateFontColor>();

@@ -21,3 +21,21 @@ void TyPanel::ApplyRegion() {
     vessa::WinRegion none;
     vessa::SetWindowRegion(Handle(), none, TRUE);
 }
+
+// ---- Designer: published properties and registration ----
+
+template <>
+const TClassInfo* ClassInfoOf<TyPanel>() {
+    static const TClassInfo info =
+        TClassBuilder<TyPanel>("TyPanel", ClassInfoOf<TPanel>())
+            .Bool("DesignTimeVisible", &TyPanel::DesignTimeVisible, &TyPanel::SetDesignTimeVisible, true)
+            .Creatable();
+    return &info;
+}
+
+namespace Typanel {
+void Register() {
+    TComponentClass classes[1] = {ClassInfoOf<TyPanel>()};
+    RegisterComponents("TyComponents", classes, 0);
+}
+}  // namespace Typanel

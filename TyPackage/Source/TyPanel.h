@@ -21,3 +21,15 @@ private:
 
     bool FDesignTimeVisible = true;
 };
+
+// ---- Designer: published properties and registration ----
+
+#include "vcl/DesignIntf.h"
+
+template <>
+const TClassInfo* ClassInfoOf<TyPanel>();
+
+namespace Typanel {
+// Registers TyPanel on the palette page "TyComponents".
+void Register();
+}  // namespace Typanel
