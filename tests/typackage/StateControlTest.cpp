@@ -2,6 +2,7 @@
 // bitmap, substitutes, the hit test, a control without a window yet; loading state
 // bitmaps from files (all or none, refused names, damaged files); font-colour sets.
 #include "PackTest.h"
+#include "TyBrick.h"
 #include "TyButton.h"
 #include "TyCheckBox.h"
 
@@ -168,6 +169,14 @@ TEST_F(LoadTest, NamedStatesAreReplacedAndEmptyNamesLeftAlone) {
     EXPECT_TRUE(button->LoadBitmapA(bare.c_str(), "", "s.bmp", "", ""));
     EXPECT_TRUE(button->LoadBitmapA((bare + "/").c_str(), "", "", "f.bmp", ""));
     EXPECT_EQ(states(), "RBGY");
+}
+
+TEST_F(LoadTest, ABricksLoadFillsAllThreeStates) {
+    auto* brick = f.add<TyBrick>();
+    EXPECT_TRUE(brick->LoadBitmapA(dir.path().c_str(), "r.bmp", "f.bmp", "d.bmp"));
+    EXPECT_EQ(readGrid(brick->GetBitmap(0))[0][0], 'R');
+    EXPECT_EQ(readGrid(brick->GetBitmap(1))[0][0], 'G');
+    EXPECT_EQ(readGrid(brick->GetBitmap(2))[0][0], 'Y');
 }
 
 TEST_F(LoadTest, AFailedLoadChangesNoState) {
