@@ -164,9 +164,16 @@ void TyNumLed_imp::SetSize(int width, int height) {
         const int originalWidth = Figure()->OriginalWidth(), originalHeight = Figure()->OriginalHeight();
         Assert(originalWidth > 0 && originalHeight > 0,
                "Figure()->OriginalWidth() > 0 && Figure()->OriginalHeight() > 0", kTyNumLedSource, 683);
-        const double f = std::min(double(width) / originalWidth, double(height) / originalHeight);
-        width = int(originalWidth * f);
-        height = int(originalHeight * f);
+        // A size that a fit gives stays: fitting it again would truncate the side that
+        // was exact (88 x 40 would become 88 x 39), and a control would shrink each time
+        // its bounds are applied, as a form file's reader applies them.
+        const bool fitted = int(double(originalWidth) * height / originalHeight) == width ||
+                            int(double(originalHeight) * width / originalWidth) == height;
+        if (!fitted) {
+            const double f = std::min(double(width) / originalWidth, double(height) / originalHeight);
+            width = int(originalWidth * f);
+            height = int(originalHeight * f);
+        }
     }
     layer->Resize(width, height);
     Figure()->SetSize(width, height);

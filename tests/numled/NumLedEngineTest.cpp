@@ -227,6 +227,26 @@ TEST(NumLedEngineTest, KeepRatioFitsTheRowInsideTheSize) {
     d.led.SetSize(100, 11);
     EXPECT_EQ(d.size(), std::make_pair(36, 11)) << "the height decides";
 
+    // "88.8" is 60 x 27: a fitted size fitted again stays as it is.
+    d.led.SetFormat("88.8");
+    EXPECT_EQ(std::make_pair(d.led.Figure()->OriginalWidth(), d.led.Figure()->OriginalHeight()),
+              std::make_pair(60, 27));
+    const struct {
+        int width, height, fittedWidth, fittedHeight;
+    } fits[] = {
+        {100, 40, 88, 40},  // 40 / 27 decides: 88.9
+        {90, 100, 90, 40},  // 90 / 60 decides: 40.5
+        {88, 40, 88, 40},   // by 88 / 60 it would be 88 x 39
+        {90, 40, 90, 40},   // by 40 / 27 it would be 88 x 40
+        {30, 30, 30, 13},   // 13.5
+        {30, 13, 30, 13},   // by 13 / 27 it would be 28 x 13
+    };
+    for (const auto& fit : fits) {
+        d.led.SetSize(fit.width, fit.height);
+        EXPECT_EQ(d.size(), std::make_pair(fit.fittedWidth, fit.fittedHeight)) << fit.width << " x " << fit.height;
+    }
+
+    d.led.SetFormat("8888");
     d.led.SetSize(144, 44);
     d.led.SetFormat("88");
     EXPECT_EQ(d.size(), std::make_pair(72, 44)) << "a new format is fitted again";
