@@ -166,7 +166,7 @@ template <>
 const TClassInfo* ClassInfoOf<TyBar>() {
     static const TClassInfo info = TClassBuilder<TyBar>("TyBar", ClassInfoOf<TyBrick>())
                                        .Bitmap("Indicator", &TyBar::GetIndicator, &TyBar::SetIndicator)
-                                       .Int("Length", &TyBar::Length, &TyBar::SetLength, 0)
+                                       .Int("Length", &TyBar::Length, &TyBar::SetLength, 20)
                                        .Object("Origin", &TyBar::Origin)
                                        .Int("ScrollPos", &TyBar::ScrollPos, &TyBar::SetScrollPos, 0)
                                        .Enum("Kind", &TyBar::Kind, &TyBar::SetKind, ScrollBarKindIdents, sbHorizontal)

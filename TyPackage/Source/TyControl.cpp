@@ -235,7 +235,10 @@ TyCustomControl::~TyCustomControl() {
 }
 
 void TyCustomControl::SetBitmap(TBitmap* bitmap, int state) {
-    if (state == 0 && bitmap) FLEDCtrl->SetTransparentColor(bitmap->TransparentColor());
+    // A form file's reader restores the transparent colour as it was stored, before the
+    // bitmaps (inherited properties come first): the bitmap does not replace it then.
+    if (state == 0 && bitmap && !ComponentState().Contains(csLoading))
+        FLEDCtrl->SetTransparentColor(bitmap->TransparentColor());
     FLEDCtrl->SetBitmap(bitmap, state);
 }
 

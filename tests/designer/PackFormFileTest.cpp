@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 
 #include <vcl/FormFiles.h>
+#include <vcl/Handle.h>
 
 #include <gtest/gtest.h>
 
@@ -251,13 +252,36 @@ TEST_F(PackFormFileTest, AFreshComponentWritesOnlyWhatHasNoDefault) {
               "end\n");
 }
 
-TEST_F(PackFormFileTest, ABarLengthOfZeroIsNotWrittenAndComesBackAsTwenty) {
+// The bar's length is written unless it is the 20 it is made with: a length of 0 is
+// written and comes back as 0.
+TEST_F(PackFormFileTest, ABarLengthIsWrittenUnlessItIsTwenty) {
     auto* bar = add<TyBar>(form.get(), "Bar1");
+    EXPECT_EQ(WriteComponentText(form.get()).Pos("Length"), 0) << "made with 20";
     bar->SetLength(0);
     const AnsiString text = WriteComponentText(form.get());
-    EXPECT_EQ(text.Pos("Length"), 0) << text;
+    EXPECT_GT(text.Pos("Length = 0"), 0) << text;
     ReadBack(text);
-    EXPECT_EQ(dynamic_cast<TyBar*>(other->FindComponent("Bar1"))->Length(), 20);
+    EXPECT_EQ(dynamic_cast<TyBar*>(other->FindComponent("Bar1"))->Length(), 0);
+}
+
+// A transparent colour other than the base bitmap's own comes back, although the
+// bitmap is read after it; its window shape follows it.
+TEST_F(PackFormFileTest, TheTransparentColorComesBackOverTheBaseBitmaps) {
+    auto* b = add<TyButton>(form.get(), "Button1");
+    std::unique_ptr<TBitmap> raised = solid(30, 12, clBlue);  // bottom-left fuchsia
+    raised->Canvas()->SetPixel(29, 0, clLime);
+    b->Appearance()->SetRaisedBmp(raised.get());
+    b->SetTransparentColor(clLime);
+    b->SetTransparent(true);
+    ReadBack(WriteComponentText(form.get()));
+
+    auto* back = dynamic_cast<TyButton*>(other->FindComponent("Button1"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetTransparentColor(), clLime);
+    vcl::unique_hrgn shape(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(back->Handle(), shape.get()), ERROR);
+    EXPECT_FALSE(PtInRegion(shape.get(), 29, 0)) << "the lime pixel is left out";
+    EXPECT_TRUE(PtInRegion(shape.get(), 0, 11)) << "the fuchsia pixel is kept";
 }
 
 struct Damage {
