@@ -1,5 +1,6 @@
 // Property tables, registration and text form files, on a small test component.
 #include "BmpBytes.h"
+#include "FormFileError.h"
 
 #include <vcl/FormFiles.h>
 
@@ -377,12 +378,7 @@ TEST_F(FormFileTest, AFaultyFileNamesItsLineAndChangesNothing) {
             "\n"
             "  end\n"
             "end\n";
-        try {
-            ReadComponentText(text, form.get());
-            ADD_FAILURE() << "no exception";
-        } catch (const EFormFileError& e) {
-            EXPECT_EQ(e.Message(), message.c_str());
-        }
+        EXPECT_EQ(formFileError(text, form.get()), message);
         EXPECT_EQ(gadget->Count(), 5);
         EXPECT_TRUE(gadget->Picture()->Empty());
         EXPECT_EQ(form->ComponentCount(), 1);
@@ -398,12 +394,7 @@ TEST_F(FormFileTest, TheRootMustBeOfTheFormsClassAndTheTextMustEnd) {
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
-        try {
-            ReadComponentText(text, form.get());
-            ADD_FAILURE() << "no exception";
-        } catch (const EFormFileError& e) {
-            EXPECT_EQ(e.Message(), message);
-        }
+        EXPECT_EQ(formFileError(text, form.get()), message);
         EXPECT_EQ(form->Left(), 0);
     }
 }

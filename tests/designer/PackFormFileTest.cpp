@@ -8,6 +8,7 @@
 #include "TyPanel.h"
 
 #include "BmpBytes.h"
+#include "FormFileError.h"
 #include "support/TestSupport.h"
 
 #include <vcl/FormFiles.h>
@@ -313,12 +314,7 @@ TEST_F(PackFormFileTest, ADamagedBitmapInAFormFileIsRefusedAndTheButtonKeepsItsO
             "}\n"
             "  end\n"
             "end\n";
-        try {
-            ReadComponentText(text, form.get());
-            ADD_FAILURE() << "no exception";
-        } catch (const EFormFileError& e) {
-            EXPECT_EQ(e.Message(), "Line 4: Bitmap image is not valid");
-        }
+        EXPECT_EQ(formFileError(text, form.get()), "Line 4: Bitmap image is not valid");
         EXPECT_EQ(button->ModalResult(), 0);
         EXPECT_EQ(button->Width(), 30);
         EXPECT_EQ(button->Appearance()->GetRaisedBmp()->Canvas()->Pixel(10, 5), clBlue);
