@@ -35,11 +35,15 @@ std::wstring testTaskName(const wchar_t* label) {
     return L"Pellam test " + std::to_wstring(GetCurrentProcessId()) + L" " + label;
 }
 
-// The file in which the Task Scheduler keeps the task `name`.
+// The file in which the Task Scheduler keeps the task `name`. The scheduler is a
+// native service: a 32-bit process on 64-bit Windows reaches its folder through
+// "Sysnative", since "System32" is redirected to "SysWOW64" for it.
 bool taskFileExists(const std::wstring& name) {
-    wchar_t system[MAX_PATH];
-    UINT length = GetSystemDirectoryW(system, MAX_PATH);
-    std::wstring path = std::wstring(system, length) + L"\\Tasks\\" + name;
+    wchar_t windows[MAX_PATH];
+    UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    std::wstring path = std::wstring(windows, length) + (wow64 ? L"\\Sysnative" : L"\\System32") + L"\\Tasks\\" + name;
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 

@@ -102,7 +102,10 @@ struct CallCase {
     DWORD outSize;
 };
 
+// The tests run on 64-bit Windows: the shipped 32-bit build runs here as a WOW64
+// process and must send the record inline, as the 64-bit build does.
 TEST_F(AcpiDriver, RequestBytesOfEachCall) {
+    ASSERT_TRUE(sizeof(void*) == 8 || isWow64()) << "a 32-bit test process outside WOW64";
     answerAlways(fake::Reply().buffer({1, 0}));
     std::vector<uint32_t> table(kTuningListBytes / 4);
     Bytes group(512);

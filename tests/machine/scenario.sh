@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tests/machine/scenario.sh BUILD SCENARIO
 # End-to-end runs of PellamSim.exe on the simulated machine (tools/machine). Each
-# scenario prepares the program's folder (a copy of BUILD/bin/sim), its board,
+# scenario prepares the program's folder (a copy of the shipped folder with the
+# simulated program, tools/sim-folder), its board,
 # settings, try files and restart entry as an earlier part of the run left them, so
 # that it needs one or two boots; then it runs the machine and checks the machine's
 # report, the program log's lines and the board and files it ends with.
@@ -9,8 +10,9 @@ set -euo pipefail
 build=$1
 scenario=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
-export PELLAM_BUILD_ROOT
+export PELLAM_BUILD_ROOT PELLAM_ARCH
 PELLAM_BUILD_ROOT=$(dirname "$build")
+PELLAM_ARCH=$(basename "$build")
 export PELLAM_MACHINE_PREFIX=$build/machine-test-prefix
 dir=$build/machine-tests/$scenario
 sim=$dir/sim
@@ -20,8 +22,7 @@ export PELLAM_BOARD=$sim/board.ini
 
 rm -rf "$dir"
 mkdir -p "$dir"
-cp -r "$build/bin/sim" "$sim"
-rm -f "$sim"/*_tests.exe
+"$root/tools/sim-folder" "$build" "$sim"
 trap 'WINEPREFIX=$PELLAM_MACHINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 
 failures=0
