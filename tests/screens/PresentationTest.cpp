@@ -556,6 +556,71 @@ TEST_F(Presentation, ShowGuiRunsUntilTheFamilyCloses) {
     EXPECT_FALSE(IsWindowVisible(frmGuiClock->Handle()));
 }
 
+// How many fully opaque pixels of the picture that `form` shows the screen does not
+// show at the form's place; `opaque` counts them all.
+int hiddenPixels(TForm* form, TImage* content, int* opaque) {
+    TBitmap* picture = content->Picture()->Bitmap();
+    const POINT at = topLeft(form->Handle());
+    TBitmap shot;
+    shot.SetPixelFormat(pf32bit);
+    shot.SetSize(picture->Width(), picture->Height());
+    {
+        vcl::unique_hdc_window screen(nullptr);
+        BitBlt(shot.Canvas()->Handle(), 0, 0, picture->Width(), picture->Height(), screen.get(), at.x, at.y, SRCCOPY);
+    }
+    int hidden = 0;
+    *opaque = 0;
+    for (int y = 0; y < picture->Height(); ++y)
+        for (int x = 0; x < picture->Width(); ++x) {
+            const uint32_t want = pixel(picture, x, y);
+            if (want >> 24 != 0xFF) continue;
+            ++*opaque;
+            hidden += (pixel(&shot, x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+        }
+    return hidden;
+}
+
+// Reads the screen once the presentation shows, then closes it.
+struct ScreenReader {
+    explicit ScreenReader(std::vector<std::pair<TForm*, TImage*>> shown) : shown(std::move(shown)) {
+        timer.SetInterval(300);
+        timer.OnTimer = Bind(this, &ScreenReader::read);
+    }
+    void read(TObject*) {
+        timer.SetEnabled(false);
+        for (const auto& [form, content] : shown) {
+            int opaque = 0;
+            hidden.push_back(hiddenPixels(form, content, &opaque));
+            EXPECT_GT(opaque, 20) << form->Name().str();
+        }
+        frmGuiBackground->Close();
+    }
+    TTimer timer{nullptr};
+    std::vector<std::pair<TForm*, TImage*>> shown;
+    std::vector<int> hidden;  // per picture
+};
+
+// Without a window manager Wine lets the backdrop, shown after the windows it owns,
+// cover them; the user sees them in front, as on Windows. The screen is read only when
+// it is the test's own (tests/support/at-screen).
+TEST_F(Presentation, TheWindowsTheBackdropOwnsShowInFrontOfIt) {
+    if (!std::getenv("PELLAM_SCREEN")) GTEST_SKIP() << "reads the screen: only on a screen of its own";
+    const struct {
+        int mode;
+        std::vector<std::pair<TForm*, TImage*>> shown;
+    } cases[] = {
+        {TfrmGuiBackground::kTuningScreens, {{frmGuiClock, frmGuiClock->Background}, {frmLogo, frmLogo->Background}}},
+        {TfrmGuiBackground::kCountdownScreen, {{frmGuiCounter, frmGuiCounter->Background}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ScreenReader reader(c.shown);
+        frmGuiBackground->showGui(c.mode);
+        ASSERT_EQ(reader.hidden.size(), c.shown.size());
+        for (size_t i = 0; i < c.shown.size(); ++i) EXPECT_EQ(reader.hidden[i], 0) << c.shown[i].first->Name().str();
+    }
+}
+
 // Another holder of "ORVANE_UI_SYNC" makes a guarded update wait 1000 ms and drop;
 // the load update goes on.
 TEST_F(Presentation, AGuardedUpdateDropsWhileTheLockIsHeld) {
