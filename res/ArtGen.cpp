@@ -81,55 +81,44 @@ void softLight(Graphics& g, float x, float y, float rx, float ry, Color centre) 
     g.FillPath(&brush, &path);
 }
 
-// A seven-segment digit, slanted, filling `box`: lit segments in `color` over a faint
-// glow, unlit ones barely there.
-void segmentDigit(Graphics& g, int digit, const RectF& box, uint32_t color, float thickness) {
-    static const char* const lit[] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
-                                      "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
-    const float t = thickness, gap = std::max(0.6f, t * 0.18f);
-    const float l = box.X + t / 2, r = box.GetRight() - t / 2 - box.Width * 0.12f;
-    const float top = box.Y + t / 2, mid = box.Y + box.Height / 2, bottom = box.GetBottom() - t / 2;
-    const float slant = box.Width * 0.12f / box.Height;
-    auto at = [&](float x, float y) { return PointF(x + (box.GetBottom() - y) * slant, y); };
-    auto horizontal = [&](float y) {
-        return std::vector<PointF>{at(l + gap, y), at(l + gap + t / 2, y - t / 2), at(r - gap - t / 2, y - t / 2),
-                                   at(r - gap, y), at(r - gap - t / 2, y + t / 2), at(l + gap + t / 2, y + t / 2)};
+// A digit of solid strokes, joined at the corners, over the ink box `box`: the outer
+// strokes lie along the box's edges, so the digit fills the box's height, and a "1"
+// is one full bar. Nothing is drawn outside the box, so that where the layouts let
+// neighbouring pictures overlap, no digit's ink runs into its neighbour's.
+void strokeDigit(Graphics& g, int digit, const Rect& box, uint32_t color, int thickness) {
+    const float t = static_cast<float>(thickness), half = t / 2;
+    const float l = box.X + half, r = box.GetRight() - half, c = box.X + box.Width / 2.0f;
+    const float top = box.Y + half, bottom = box.GetBottom() - half;
+    const float mid = static_cast<float>(box.Y + (box.Height - thickness) / 2) + half;  // on whole pixels
+    const PointF lt(l, top), rt(r, top), lm(l, mid), rm(r, mid), lb(l, bottom), rb(r, bottom);
+    // Each digit as strokes through those points; a closed stroke repeats its first point.
+    const std::vector<std::vector<PointF>> strokes[] = {
+        {{lt, rt, rb, lb, lt}},
+        {{PointF(c - box.Width / 4.0f, top + box.Width / 4.0f), PointF(c, top), PointF(c, bottom)}},
+        {{lt, rt, rm, lm, lb, rb}},
+        {{lt, rt, rb, lb}, {lm, rm}},
+        {{lt, lm, rm}, {rt, rb}},
+        {{rt, lt, lm, rm, rb, lb}},
+        {{rt, lt, lb, rb, rm, lm}},
+        {{lt, rt, rb}},
+        {{lt, rt, rb, lb, lt}, {lm, rm}},
+        {{lb, rb, rt, lt, lm, rm}},
     };
-    auto vertical = [&](float x, float y1, float y2) {
-        return std::vector<PointF>{at(x, y1 + gap), at(x + t / 2, y1 + gap + t / 2), at(x + t / 2, y2 - gap - t / 2),
-                                   at(x, y2 - gap), at(x - t / 2, y2 - gap - t / 2), at(x - t / 2, y1 + gap + t / 2)};
-    };
-    const std::vector<PointF> segments[] = {horizontal(top),    vertical(r, top, mid),    vertical(r, mid, bottom),
-                                            horizontal(bottom), vertical(l, mid, bottom), vertical(l, top, mid),
-                                            horizontal(mid)};
-    const SolidBrush off(argb(color, 0.09));
-    const SolidBrush on(argb(color));
-    Pen halo(argb(color, 0.28), t * 0.9f);
-    halo.SetLineJoin(LineJoinRound);
-    for (int s = 0; s < 7; ++s) {
-        const bool isLit = std::string(lit[digit]).find(static_cast<char>('a' + s)) != std::string::npos;
-        const auto& p = segments[s];
-        if (isLit) g.DrawPolygon(&halo, p.data(), static_cast<INT>(p.size()));
-        g.FillPolygon(isLit ? &on : &off, p.data(), static_cast<INT>(p.size()));
-    }
-    // A bright core along the lit segments.
-    const SolidBrush core(Color(110, 255, 255, 255));
-    for (int s = 0; s < 7; ++s) {
-        if (std::string(lit[digit]).find(static_cast<char>('a' + s)) == std::string::npos) continue;
-        std::vector<PointF> p = segments[s];
-        PointF centre(0, 0);
-        for (const PointF& q : p) centre = centre + q;
-        centre.X /= p.size();
-        centre.Y /= p.size();
-        for (PointF& q : p) q = PointF(centre.X + (q.X - centre.X) * 0.45f, centre.Y + (q.Y - centre.Y) * 0.45f);
-        g.FillPolygon(&core, p.data(), static_cast<INT>(p.size()));
-    }
+    Pen pen(argb(color), t);
+    pen.SetLineJoin(LineJoinMiter);
+    pen.SetStartCap(LineCapSquare);
+    pen.SetEndCap(LineCapSquare);
+    const Region ink(box);
+    g.SetClip(&ink);
+    for (const std::vector<PointF>& s : strokes[digit]) g.DrawLines(&pen, s.data(), static_cast<INT>(s.size()));
+    g.ResetClip();
 }
 
-void digitSet(const std::wstring& folder, int w, int h, uint32_t color, float thickness) {
+// The ten digits of one set: `w` x `h` pictures with their ink in `box`.
+void digitSet(const std::wstring& folder, int w, int h, const Rect& box, uint32_t color, int thickness) {
     for (int d = 0; d <= 9; ++d) {
         Canvas c(w, h);
-        segmentDigit(c.g, d, RectF(1.5f, 1.5f, w - 3.0f, h - 3.0f), color, thickness);
+        strokeDigit(c.g, d, box, color, thickness);
         wchar_t name[8];
         swprintf(name, 8, L"%02d.png", d);
         save(c, folder + name);
@@ -316,11 +305,15 @@ int main(int argc, char** argv) {
         logo(L"logo02.png", 1.25f);
         logo(L"logo03.png", 1.5f);
         completionPanel();
-        digitSet(L"status\\01\\", 16, 20, kCyan, 3.0f);
-        digitSet(L"status\\02\\", 16, 22, kAmber, 3.0f);
-        digitSet(L"status\\03\\", 12, 16, kGreen, 2.4f);
+        // The status line's digits keep their ink clear of the columns that the next
+        // picture covers: each run advances 13 pixels (first row), 13 or 14 (MHz) and
+        // 9 or 11 (percent), and the "%" covers the last percent digit from column 10.
+        // The first row ends above the MHz digits' first ink row.
+        digitSet(L"status\\01\\", 16, 20, Rect(1, 0, 11, 20), kCyan, 3);
+        digitSet(L"status\\02\\", 16, 22, Rect(1, 1, 11, 21), kAmber, 3);
+        digitSet(L"status\\03\\", 14, 16, Rect(0, 0, 8, 16), kGreen, 2);
         statusSigns();
-        digitSet(L"Frenquency\\size01\\", 45, 46, 0xFFFFE7A0, 6.0f);
+        digitSet(L"Frenquency\\size01\\", 45, 46, Rect(5, 2, 35, 42), 0xFFFFE7A0, 6);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ArtGen: %s\n", e.what());
         result = 1;

@@ -27,7 +27,17 @@ public:
     void FormShow(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
 
+protected:
+    // Each time the backdrop is shown or raised, its family is raised above it again.
+    void Dispatch(TMessage& message) override;
+
 private:
+    // Windows keeps owned windows above their owner; Wine without a window manager
+    // lets the owner cover them on the screen when it is raised or shown after them.
+    // Under Wine, raises the visible windows that the backdrop owns, directly or
+    // through another, as Windows keeps them.
+    void keepFamilyInFront();
+
     bool closing_ = false;  // its close is under way: a close coming back from its family returns
 };
 

@@ -8,8 +8,6 @@
 //                             control window (exit 1: neither is there)
 //   machinectl freeze         suspend the thread that owns the control window, as a
 //                             frozen main thread would stop (exit 1: no window)
-//   machinectl raise          put the program's owned windows above their owners, as
-//                             Windows keeps them (exit 1: no control window)
 //
 // The board is simboard::boardPath() (PELLAM_BOARD); the user reads the completion
 // screen for PELLAM_MACHINE_READ_MS before pressing OK. Texts are UTF-8. Exit code 2
@@ -28,14 +26,13 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: machinectl entry | run COMMAND | close | freeze | raise\n"
+    "usage: machinectl entry | run COMMAND | close | freeze\n"
     "  entry     print the restart entry's command line (exit 1: none)\n"
     "  run       start COMMAND and wait; the last line says how it ended:\n"
     "            result end CODE | result hang | result watchdog | result reboot |\n"
     "            result concluded ok|ok+close|close|none CODE|running\n"
     "  close     press OK on the completion screen, else close the control window\n"
-    "  freeze    suspend the thread that owns the control window\n"
-    "  raise     put the program's owned windows above their owners\n";
+    "  freeze    suspend the thread that owns the control window\n";
 
 constexpr char kEntryName[] = "TARKA ORVANE";
 constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -278,40 +275,6 @@ int freeze() {
     return 0;
 }
 
-BOOL CALLBACK collectWindow(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
-}
-
-// Wine without a window manager lets an owner that is shown later cover its owned
-// windows. Raises the program's visible owned windows, the nearest to their root
-// first and each level from the bottom up, so that every window ends above its owner
-// (topmost when its owner is) and windows of one level keep their order.
-int raise() {
-    HWND control = FindWindowA(kControlWindowClass, nullptr);
-    if (!control) return 1;
-    DWORD program = 0;
-    GetWindowThreadProcessId(control, &program);
-    std::vector<HWND> all;  // top first
-    EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&all));
-    std::vector<std::pair<int, HWND>> owned;  // (depth, window)
-    for (auto w = all.rbegin(); w != all.rend(); ++w) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(*w, &process);
-        if (process != program || !IsWindowVisible(*w)) continue;
-        int depth = 0;
-        for (HWND o = GetWindow(*w, GW_OWNER); o; o = GetWindow(o, GW_OWNER)) ++depth;
-        if (depth > 0) owned.emplace_back(depth, *w);
-    }
-    std::stable_sort(owned.begin(), owned.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, window] : owned) {
-        const bool topmost = GetWindowLongW(GetWindow(window, GW_OWNER), GWL_EXSTYLE) & WS_EX_TOPMOST;
-        SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-    say("raised " + std::to_string(owned.size()));
-    return 0;
-}
-
 int dispatch(const std::vector<std::string>& args) {
     const std::string command = args.size() > 1 ? args[1] : "";
     if (command == "run" && args.size() == 3) return run(args[2]);
@@ -328,7 +291,6 @@ int dispatch(const std::vector<std::string>& args) {
         return answer == "none" ? 1 : 0;
     }
     if (command == "freeze") return freeze();
-    if (command == "raise") return raise();
     throw std::invalid_argument(kUsage);
 }
 

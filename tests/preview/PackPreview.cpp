@@ -15,8 +15,11 @@
 #include <vcl/StdCtrls.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,28 @@ void setCaptionFont(TControl* control, int size) {
     control->Font()->SetColor(clWhite);
 }
 
+// A sample that keeps one look whatever the mouse and the keyboard do: it takes
+// neither the hover, nor presses, nor the focus, and shows its look through the
+// control's own hook, as a press or the focus would show it.
+template <class Control>
+class TLookSample : public Control {
+public:
+    TLookSample(TComponent* owner, Look look) : Control(owner), look_(look) {
+        this->SetShowMouseOver(false);
+        this->SetClicksDisabled(true);
+        this->SetTabStop(false);
+    }
+    void ShowLook() {
+        if (look_ == Sunken)
+            this->ShowSunken();
+        else if (look_ == Focused)
+            this->ShowFocused();
+    }
+
+private:
+    Look look_;
+};
+
 class TGallery : public TForm {
 public:
     explicit TGallery(TComponent* owner) : TForm(owner) {
@@ -86,47 +111,99 @@ public:
         }
 
         Section("States");
-        Place(Make("TyButton"), "raised");
-        pressed_ = dynamic_cast<TWinControl*>(Place(Make("TyButton"), "pressed"));
-        focused_ = dynamic_cast<TWinControl*>(Place(Make("TyButton"), "focused"));
-        Place(Make("TyButton"), "disabled")->SetEnabled(false);
-        Place(Make("TyButtonTx"), "disabled")->SetEnabled(false);
+        Looks<TyButton>("TyButton");
+        Looks<TyButtonTx>("TyButtonTx");
+        Row();
         const std::pair<TCheckBoxState, const char*> boxes[] = {
             {cbUnchecked, "unchecked"}, {cbChecked, "checked"}, {cbGrayed, "grayed"}};
         for (const auto& [value, text] : boxes)
             dynamic_cast<TyCheckBox*>(Place(Make("TyCheckBox"), text))->SetState(value);
         Place(Make("TyCheckBox"), "disabled")->SetEnabled(false);
-        Place(Make("TyBrickTx"), "disabled")->SetEnabled(false);
+        Looks<TyBrick>("TyBrick");
+        Looks<TyBrickTx>("TyBrickTx");
+        Row();
+        Place(VerticalBar(), "vertical");
+        Place(Led(nledTime, "HH.MM.SS", 180, EncodeTime(12, 34, 56, 0)), "time");
+        Place(Led(nledDate, "YY.MM.DD", 180, EncodeDate(2026, 12, 17)), "date");
         SetClientHeight(top_ + rowHeight_ + kMargin);
     }
 
 private:
     static constexpr int kWidth = 860, kMargin = 28, kGap = 30;
 
-    // The press and the focus need the shown window: the left button goes down on one
-    // button and stays down, then another takes the focus.
+    // The looks of a press and of the focus show once the window is there.
     void FormShow(TObject*) {
-        pressed_->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pressed_->Width() / 2, pressed_->Height() / 2));
-        focused_->SetFocus();
+        for (const auto& show : showLooks_) show();
     }
 
     // Starts a new section of the gallery under the last one.
     void Section(const AnsiString& title) {
-        if (rowHeight_) top_ += rowHeight_ + 16;
+        Row();
         Label(title, kMargin, top_, 11, kHeading);
         top_ += 32;
+    }
+
+    // Starts a new row under the last one.
+    void Row() {
+        if (rowHeight_) top_ += rowHeight_ + 16;
         x_ = kMargin;
         rowHeight_ = 0;
     }
 
     // A new component of that registered class on the gallery, dressed.
-    TControl* Make(const AnsiString& className) {
-        TComponent* c = CreateComponent(className, this);
+    TControl* Make(const AnsiString& className) { return Adopt(CreateComponent(className, this), className); }
+
+    // A new component on the gallery, named after its class, dressed.
+    TControl* Adopt(TComponent* c, const AnsiString& className) {
         c->SetName(className.SubString(3, 100) + AnsiString(++made_));
         auto* control = dynamic_cast<TControl*>(c);
         control->SetParent(this);
         Dress(c);
         return control;
+    }
+
+    // One of `Control` in each look, a row of its own: raised, pressed (not for a
+    // brick, which is never pressed), focused, disabled.
+    template <class Control>
+    void Looks(const AnsiString& className) {
+        Row();
+        const bool pressable = std::is_base_of_v<TyButton, Control>;
+        Place(Make(className), pressable ? "raised" : "normal");
+        for (Look look : {Sunken, sampleart::Focused}) {  // Focused alone: the form's focus test
+            if (look == Sunken && !pressable) continue;
+            auto* sample = new TLookSample<Control>(this, look);
+            Place(Adopt(sample, className), look == Sunken ? "pressed" : "focused");
+            showLooks_.push_back([sample] { sample->ShowLook(); });
+        }
+        Place(Make(className), "disabled")->SetEnabled(false);
+    }
+
+    // A bar standing upright: the track and the knob of the others turned on their side.
+    TControl* VerticalBar() {
+        auto* bar = dynamic_cast<TyBar*>(Make("TyBar"));
+        TBitmap track, focused, knob;
+        Track(track, 150, 32, false);
+        Track(focused, 150, 32, true);
+        Knob(knob, 14, 24);
+        for (TBitmap* b : {&track, &focused, &knob}) Transpose(*b);
+        bar->Appearance()->SetNormalBmp(&track);
+        bar->Appearance()->SetFocusedBmp(&focused);
+        bar->SetIndicator(&knob);
+        bar->SetKind(sbVertical);
+        bar->Origin()->SetXY(16, 12);
+        bar->SetLength(126);
+        bar->SetScrollPos(40);
+        return bar;
+    }
+
+    // A LED display of a time or a date, `width` wide.
+    TControl* Led(TyNumLedType type, const char* format, int width, TDateTime value) {
+        auto* led = dynamic_cast<TyNumLed*>(Make("TyNumLed"));
+        led->SetType(type);
+        led->SetFormat(format);
+        led->SetBounds(0, 0, width, 52);
+        led->SetValue(value);
+        return led;
     }
 
     // Puts the control at the next place of the row, its note under it; a row that
@@ -229,8 +306,7 @@ private:
         }
     }
 
-    TWinControl* pressed_ = nullptr;
-    TWinControl* focused_ = nullptr;
+    std::vector<std::function<void()>> showLooks_;
     int made_ = 0;
     int top_ = 0, x_ = kMargin, rowHeight_ = 0;
 };

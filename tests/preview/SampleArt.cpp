@@ -141,4 +141,15 @@ void Knob(TBitmap& bmp, int width, int height) {
     }
 }
 
+void Transpose(TBitmap& bmp) {
+    TBitmap turned;
+    prepare(turned, bmp.Height(), bmp.Width());
+    for (int y = 0; y < bmp.Height(); ++y) {
+        const auto* from = static_cast<const BYTE*>(bmp.ScanLine(y));
+        for (int x = 0; x < bmp.Width(); ++x)
+            std::copy(from + 3 * x, from + 3 * x + 3, static_cast<BYTE*>(turned.ScanLine(x)) + 3 * y);
+    }
+    bmp.Assign(&turned);
+}
+
 }  // namespace sampleart

@@ -1,6 +1,7 @@
 // SampleArt.h - the preview's own skin pictures, drawn in code: shaded, bevelled faces
 // in four looks with their corners in the key colour, check marks, tiles, a slider
-// track and its knob. Every picture is a pf24bit bitmap.
+// track and its knob, each of these two also turned upright. Every picture is a
+// pf24bit bitmap.
 //
 //   TBitmap raised;
 //   sampleart::Face(raised, 112, 34, sampleart::Raised, sampleart::Steel);
@@ -30,5 +31,7 @@ void CheckBox(TBitmap& bmp, int size, Look look, TCheckBoxState value);
 void Track(TBitmap& bmp, int width, int height, bool focused);
 // A slider's knob with grip lines.
 void Knob(TBitmap& bmp, int width, int height);
+// Turns a picture on its side: the pixel at (x, y) goes to (y, x).
+void Transpose(TBitmap& bmp);
 
 }  // namespace sampleart

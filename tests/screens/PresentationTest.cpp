@@ -21,10 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Found by argument lookup: POINT lives in the global namespace.
@@ -311,14 +314,14 @@ struct Placed {
 };
 
 // "146", "27", "3942" and "10": each digit after the first of its run 3 pixels left
-// of the pen, 2 pixels before the "x", 4 pixels back for the "%" (digits 16 and 12
+// of the pen, 2 pixels before the "x", 4 pixels back for the "%" (digits 16, 16 and 14
 // wide, "x" 12, "MHz" 30, the arrow 12).
 const Placed kStatus146[] = {
     {"\\status\\01\\01.png", 0, 0},   {"\\status\\01\\04.png", 13, 0},   {"\\status\\01\\06.png", 26, 0},
     {"\\status\\01\\x.png", 44, 1},   {"\\status\\01\\02.png", 56, 0},   {"\\status\\01\\07.png", 69, 0},
     {"\\status\\02\\03.png", 0, 20},  {"\\status\\02\\09.png", 13, 20},  {"\\status\\02\\04.png", 26, 20},
     {"\\status\\02\\02.png", 39, 20}, {"\\status\\02\\mhz.png", 55, 22}, {"\\status\\03\\up_pic.png", 85, 4},
-    {"\\status\\03\\01.png", 97, 8},  {"\\status\\03\\00.png", 106, 8},  {"\\status\\03\\percent.png", 114, 10},
+    {"\\status\\03\\01.png", 97, 8},  {"\\status\\03\\00.png", 108, 8},  {"\\status\\03\\percent.png", 118, 10},
 };
 
 // Every opaque pixel of each picture that no later picture covers stands in `image`
@@ -363,6 +366,119 @@ TEST_F(Presentation, StatusLineDrawsItsPicturesInARow) {
     clearImage(&image, 140, 50);
     drawStatusLine(&image, 5, 3, statusTexts(146, 27, 133, "00"));
     expectStatusLine(image.Picture()->Bitmap(), 5, 3, true);
+}
+
+// A picture of the status line where a layout puts it; `digit` is 0 but for digits.
+struct PlacedPicture {
+    AnsiString name;
+    char digit;
+    RECT rect;
+};
+
+// Every picture of the status line, in the order drawn, in either layout: on the panel
+// digit i of a run stands `overlap` x i left of the pen, which moves by whole widths;
+// on the screens each digit after the first of its run moves the pen 3 back.
+std::vector<PlacedPicture> statusPictures(const StatusTexts& t, bool panel, int x0, int y0) {
+    std::vector<PlacedPicture> placed;
+    int pen = x0;
+    const auto put = [&](const AnsiString& name, char digit, int x, int y) {
+        TBitmap picture;
+        LoadPNG(&picture, name);
+        placed.push_back({name, digit, {x, y, x + picture.Width(), y + picture.Height()}});
+        return picture.Width();
+    };
+    const auto run = [&](const char* folder, const AnsiString& text, int overlap, int y) {
+        for (int i = 0; i < text.Length(); ++i) {
+            const char c = text.c_str()[i];
+            if (!isDigit(c)) continue;
+            if (!panel && i > 0) pen -= 3;
+            const AnsiString name = digitPicture(folder, c);
+            pen += put(name, c, panel ? pen - overlap * i : pen, y);
+        }
+    };
+    const auto bottom = [&](const AnsiString& name) {
+        TBitmap picture;
+        LoadPNG(&picture, name);
+        return 43 - picture.Height();
+    };
+    const AnsiString x = "\\status\\01\\x.png", mhz = "\\status\\02\\mhz.png", arrow = "\\status\\03\\up_pic.png",
+                     percent = "\\status\\03\\percent.png";
+    run("\\status\\01\\", t.bclk, 3, y0);
+    pen += panel ? -4 : 2;
+    pen += put(x, 0, pen, y0 + 1);
+    run("\\status\\01\\", t.ratio, 3, y0);
+    pen = x0;
+    run("\\status\\02\\", t.mhz, 2, y0 + 20);
+    pen += put(mhz, 0, panel ? pen - 5 : pen, panel ? bottom(mhz) : y0 + 22);
+    pen += put(arrow, 0, pen, panel ? bottom(arrow) : y0 + 4);
+    run("\\status\\03\\", t.percent, 5, panel ? bottom("\\status\\03\\00.png") : y0 + 8);
+    if (!panel) pen -= 4;
+    put(percent, 0, panel ? pen - 1 : pen, panel ? bottom(percent) : y0 + 10);
+    return placed;
+}
+
+// How far the cell of picture `k` in `image` is from reading as `picture`, in pixels of
+// full ink (alpha): where no later picture lies over the cell, the difference between
+// the two; where one does, all ink of `picture` there, which the later one hides or
+// muddles. The part of the cell outside the image is left out.
+double inkDistance(TBitmap* image, const std::vector<PlacedPicture>& placed, size_t k, TBitmap* picture) {
+    const RECT& cell = placed[k].rect;
+    double sum = 0;
+    for (int y = cell.top; y < cell.bottom && y < image->Height(); ++y)
+        for (int x = cell.left; x < cell.right && x < image->Width(); ++x) {
+            const int want = static_cast<int>(pixel(picture, x - cell.left, y - cell.top) >> 24);
+            bool covered = false;
+            for (size_t j = k + 1; j < placed.size() && !covered; ++j) covered = PtInRect(&placed[j].rect, {x, y});
+            sum += covered ? want : std::abs(static_cast<int>(pixel(image, x, y) >> 24) - want);
+        }
+    return sum / 255;
+}
+
+// Reads every digit of the status line back from `image`: of the ten pictures of its
+// folder, its own reads best, ten times better than any other, and every other is a
+// stroke's worth of ink away at least (6 pixels).
+void expectDigitsRead(TBitmap* image, const std::vector<PlacedPicture>& placed) {
+    int read = 0;
+    for (size_t k = 0; k < placed.size(); ++k) {
+        if (!placed[k].digit) continue;
+        ++read;
+        const AnsiString folder = placed[k].name.SubString(1, placed[k].name.Length() - 6);  // without "07.png"
+        double own = 0, nearest = 1e9;
+        char nearestDigit = '?';
+        for (char d = '0'; d <= '9'; ++d) {
+            TBitmap picture;
+            LoadPNG(&picture, digitPicture(folder.c_str(), d));
+            ASSERT_GT(picture.Width(), 0) << digitPicture(folder.c_str(), d).str();
+            const double distance = inkDistance(image, placed, k, &picture);
+            if (d == placed[k].digit)
+                own = distance;
+            else if (distance < nearest)
+                nearest = distance, nearestDigit = d;
+        }
+        SCOPED_TRACE(placed[k].name.str() + " at " + std::to_string(placed[k].rect.left) + ", " +
+                     std::to_string(placed[k].rect.top) + ", nearest other " + nearestDigit);
+        EXPECT_LE(own * 10, nearest) << "own " << own << ", nearest other " << nearest;
+        EXPECT_GE(nearest, 6.0);
+    }
+    EXPECT_GT(read, 0);
+}
+
+// Values whose digits, together, hold all ten in each of the three folders, with one
+// and two percent digits and a negative increase (over a default of 133 MHz).
+const float kReadValues[][2] = {{146, 27}, {165, 48}, {222, 35}, {237, 19}, {247, 26},
+                                {136, 20}, {129, 30}, {259, 13}, {199, 11}};
+
+TEST_F(Presentation, StatusDigitsReadBackOnThePanelAndTheScreens) {
+    for (const auto& [bclk, ratio] : kReadValues) {
+        SCOPED_TRACE(std::to_string(bclk) + " x " + std::to_string(ratio));
+        frmGuiClock->showStatus(bclk, ratio);
+        expectDigitsRead(frmGuiClock->Background->Picture()->Bitmap(),
+                         statusPictures(statusTexts(bclk, ratio, 133, "0"), true, 0, 0));
+        TImage screen(nullptr);
+        clearImage(&screen, 160, 60);
+        drawStatusLine(&screen, 7, 5, statusTexts(bclk, ratio, 133, "00"));
+        expectDigitsRead(screen.Picture()->Bitmap(), statusPictures(statusTexts(bclk, ratio, 133, "00"), false, 7, 5));
+    }
 }
 
 // The board stands at 146 MHz (option 46) x 27 (option 20) over a default of 133 MHz
@@ -438,6 +554,71 @@ TEST_F(Presentation, ShowGuiRunsUntilTheFamilyCloses) {
     EXPECT_EQ(stopRuns, 1);
     EXPECT_FALSE(frmGuiBackground->shown);
     EXPECT_FALSE(IsWindowVisible(frmGuiClock->Handle()));
+}
+
+// How many fully opaque pixels of the picture that `form` shows the screen does not
+// show at the form's place; `opaque` counts them all.
+int hiddenPixels(TForm* form, TImage* content, int* opaque) {
+    TBitmap* picture = content->Picture()->Bitmap();
+    const POINT at = topLeft(form->Handle());
+    TBitmap shot;
+    shot.SetPixelFormat(pf32bit);
+    shot.SetSize(picture->Width(), picture->Height());
+    {
+        vcl::unique_hdc_window screen(nullptr);
+        BitBlt(shot.Canvas()->Handle(), 0, 0, picture->Width(), picture->Height(), screen.get(), at.x, at.y, SRCCOPY);
+    }
+    int hidden = 0;
+    *opaque = 0;
+    for (int y = 0; y < picture->Height(); ++y)
+        for (int x = 0; x < picture->Width(); ++x) {
+            const uint32_t want = pixel(picture, x, y);
+            if (want >> 24 != 0xFF) continue;
+            ++*opaque;
+            hidden += (pixel(&shot, x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+        }
+    return hidden;
+}
+
+// Reads the screen once the presentation shows, then closes it.
+struct ScreenReader {
+    explicit ScreenReader(std::vector<std::pair<TForm*, TImage*>> shown) : shown(std::move(shown)) {
+        timer.SetInterval(300);
+        timer.OnTimer = Bind(this, &ScreenReader::read);
+    }
+    void read(TObject*) {
+        timer.SetEnabled(false);
+        for (const auto& [form, content] : shown) {
+            int opaque = 0;
+            hidden.push_back(hiddenPixels(form, content, &opaque));
+            EXPECT_GT(opaque, 20) << form->Name().str();
+        }
+        frmGuiBackground->Close();
+    }
+    TTimer timer{nullptr};
+    std::vector<std::pair<TForm*, TImage*>> shown;
+    std::vector<int> hidden;  // per picture
+};
+
+// Without a window manager Wine lets the backdrop, shown after the windows it owns,
+// cover them; the user sees them in front, as on Windows. The screen is read only when
+// it is the test's own (tests/support/at-screen).
+TEST_F(Presentation, TheWindowsTheBackdropOwnsShowInFrontOfIt) {
+    if (!std::getenv("PELLAM_SCREEN")) GTEST_SKIP() << "reads the screen: only on a screen of its own";
+    const struct {
+        int mode;
+        std::vector<std::pair<TForm*, TImage*>> shown;
+    } cases[] = {
+        {TfrmGuiBackground::kTuningScreens, {{frmGuiClock, frmGuiClock->Background}, {frmLogo, frmLogo->Background}}},
+        {TfrmGuiBackground::kCountdownScreen, {{frmGuiCounter, frmGuiCounter->Background}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ScreenReader reader(c.shown);
+        frmGuiBackground->showGui(c.mode);
+        ASSERT_EQ(reader.hidden.size(), c.shown.size());
+        for (size_t i = 0; i < c.shown.size(); ++i) EXPECT_EQ(reader.hidden[i], 0) << c.shown[i].first->Name().str();
+    }
 }
 
 // Another holder of "ORVANE_UI_SYNC" makes a guarded update wait 1000 ms and drop;

@@ -34,7 +34,7 @@ std::vector<Picture> pictures() {
     for (const char* digit : {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09"}) {
         all.push_back({std::string("status\\01\\") + digit + ".png", 16, 20});
         all.push_back({std::string("status\\02\\") + digit + ".png", 16, 22});
-        all.push_back({std::string("status\\03\\") + digit + ".png", 12, 16});
+        all.push_back({std::string("status\\03\\") + digit + ".png", 14, 16});
         all.push_back({std::string("Frenquency\\size01\\") + digit + ".png", 45, 46});
     }
     return all;

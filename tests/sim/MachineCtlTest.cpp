@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -137,7 +136,6 @@ public:
     explicit WindowThread(std::function<std::vector<vcl::unique_hwnd>()> make)
         : thread_([this, make] {
               std::vector<vcl::unique_hwnd> made = make();
-              for (const vcl::unique_hwnd& w : made) windows_.push_back(w.get());
               id_ = GetCurrentThreadId();
               MSG msg;
               while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
@@ -149,11 +147,9 @@ public:
         thread_.join();
     }
     DWORD id() const { return id_; }
-    HWND operator[](size_t i) const { return windows_.at(i); }
 
 private:
     std::atomic<DWORD> id_{0};
-    std::vector<HWND> windows_;
     std::thread thread_;
 };
 
@@ -172,37 +168,6 @@ TEST_F(MachineCtl, FreezeSuspendsTheThreadOfTheControlWindow) {
     vcl::unique_handle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, owner.id()));
     ASSERT_TRUE(thread);
     EXPECT_EQ(ResumeThread(thread.get()), 1u) << "suspended once";
-}
-
-// The windows' order, top first, of those among `windows`.
-std::vector<HWND> zOrder(const std::vector<HWND>& windows) {
-    std::vector<HWND> order;
-    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (std::find(windows.begin(), windows.end(), w) != windows.end()) order.push_back(w);
-    return order;
-}
-
-TEST_F(MachineCtl, RaisePutsEveryOwnedWindowAboveItsOwner) {
-    EXPECT_EQ(machinectl("raise").exitCode, 1u) << "no control window";
-
-    enum { kControl, kBackdrop, kPanel, kMovie, kHidden };
-    WindowThread w([] {
-        std::vector<vcl::unique_hwnd> made;
-        made.push_back(makeWindow("TfrmPellamMain", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
-        made.push_back(makeWindow("TestBackdrop", WS_POPUP | WS_VISIBLE));
-        made.push_back(makeWindow("TestPanel", WS_POPUP | WS_VISIBLE, made[kBackdrop].get()));
-        made.push_back(makeWindow("TestMovie", WS_POPUP | WS_VISIBLE, made[kPanel].get()));
-        made.push_back(makeWindow("TestHidden", WS_POPUP, made[kBackdrop].get()));
-        // The owners last on top, as a later show leaves them without a window manager.
-        for (int top : {kMovie, kPanel, kBackdrop})
-            SetWindowPos(made[top].get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        return made;
-    });
-    testsupport::ProcessResult raised = machinectl("raise");
-    EXPECT_EQ(raised.exitCode, 0u) << raised.output;
-    EXPECT_EQ(raised.output, "raised 2\r\n") << "the hidden window stays";
-    EXPECT_EQ(zOrder({w[kBackdrop], w[kPanel], w[kMovie]}), (std::vector<HWND>{w[kMovie], w[kPanel], w[kBackdrop]}))
-        << "movie, panel, backdrop from the top";
 }
 
 }  // namespace
