@@ -132,9 +132,13 @@ template <>
 const TClassInfo* ClassInfoOf<TControl>() {
     TClassBuilder<TControl> b("TControl", ClassInfoOf<TComponent>());
     b.Int("Left", &TControl::Left, &TControl::SetLeft, std::nullopt)
+        .Range(kMinWindowPosition, kMaxWindowPosition)
         .Int("Top", &TControl::Top, &TControl::SetTop, std::nullopt)
+        .Range(kMinWindowPosition, kMaxWindowPosition)
         .Int("Width", &TControl::Width, &TControl::SetWidth, std::nullopt)
+        .Range(0, kMaxWindowSize)
         .Int("Height", &TControl::Height, &TControl::SetHeight, std::nullopt)
+        .Range(0, kMaxWindowSize)
         .Plain(TPropKind::Integer, "Cursor", 0, &CursorIdents)
         .Str("Hint", &TControl::Hint, &TControl::SetHint)
         .Unpublished()

@@ -171,6 +171,10 @@ struct ObjectNode {
     throw EFormFileError(AnsiString().sprintf("Line %d: ", line) + message);
 }
 
+// The most objects a file nests, the root included: reading and planning recurse once
+// an object.
+constexpr int kMaxNesting = 64;
+
 class Parser {
 public:
     explicit Parser(const std::string& text) : s_(text) {}
@@ -205,10 +209,11 @@ private:
         return AnsiString(s_.substr(start, pos_ - start));
     }
 
-    ObjectNode Object() {
+    ObjectNode Object(int depth = 1) {
         ObjectNode node;
         if (!sameText(Word("'object'"), "object")) fail(line_, "'object' expected");
         node.line = line_;
+        if (depth > kMaxNesting) fail(line_, AnsiString().sprintf("Objects nested more than %d deep", kMaxNesting));
         node.name = Word("Component name");
         Expect(':');
         node.className = Word("Class name");
@@ -221,7 +226,7 @@ private:
             if (sameText(word, "object")) {
                 pos_ = mark;
                 line_ = markLine;
-                node.children.push_back(Object());
+                node.children.push_back(Object(depth + 1));
                 continue;
             }
             PropertyLine p;
@@ -360,7 +365,12 @@ long long ordinalValue(const TPropInfo& p, const Value& v, int line) {
             return bits;
         }
         case TPropKind::Integer:
-            if (v.type == Value::Number) return v.number;
+            if (v.type == Value::Number) {
+                if (v.number < p.Min || v.number > p.Max)
+                    return invalid(AnsiString(v.number) + " (from " + AnsiString(p.Min) + " to " + AnsiString(p.Max) +
+                                   ")");
+                return v.number;
+            }
             [[fallthrough]];
         default: {
             if (v.type != Value::Ident) return invalid("(a name expected)");

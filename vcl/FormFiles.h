@@ -32,8 +32,9 @@ AnsiString WriteComponentText(TComponent* root);
 // Reads a form file into `root`: its properties, then each object inside it, which is
 // the component of that name that root owns or else a new one of the registered class,
 // owned by root and placed in the control it is nested in. The whole text is checked
-// first (syntax, classes, properties, values, bitmaps through the checked BMP reader):
-// a fault raises EFormFileError naming its line and nothing is changed. Property
+// first (syntax, objects nested at most 64 deep, classes, properties, values, numbers
+// within their property's range, bitmaps through the checked BMP reader): a fault
+// raises EFormFileError naming its line and nothing is changed. Property
 // objects are filled in place and bitmaps copied in by their setters. Each component
 // read has csLoading while the properties are set; Loaded runs for each at the end.
 void ReadComponentText(const AnsiString& text, TComponent* root);

@@ -19,6 +19,7 @@
 #include "vcl/Graphics.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -46,6 +47,9 @@ using TIdentList = std::vector<TIdent>;
 extern const TIdentList ColorIdents;  // the TColor constants of Graphics.h
 extern const TIdentList BooleanIdents;
 
+// The positions and sizes a window can have: its messages carry them in 16 bits.
+constexpr long long kMinWindowPosition = -32768, kMaxWindowPosition = 32767, kMaxWindowSize = 32767;
+
 struct TClassInfo;
 
 struct TPropInfo {
@@ -60,7 +64,10 @@ struct TPropInfo {
     // Object: the property object. Bitmap: the bitmap, and its setter, which copies.
     std::function<TPersistent*(TObject*)> GetObject;
     std::function<void(TObject*, TPersistent*)> SetObject;
-    std::optional<long long> Default;         // ordinal kinds; none: always written
+    std::optional<long long> Default;  // ordinal kinds; none: always written
+    // Integer: the numbers a form file may give, by default those of the setter's type.
+    long long Min = std::numeric_limits<long long>::min();
+    long long Max = std::numeric_limits<long long>::max();
     std::function<bool(TObject*)> Stored;     // none: stored
     const TIdentList* Idents = nullptr;       // the names of Enumeration and Set elements, or an Integer's names
     const TClassInfo* ObjectClass = nullptr;  // Object: the property object's table
@@ -184,6 +191,12 @@ public:
     }
     // Publishes unpublished properties of the ancestors, in the order given.
     TClassBuilder& Publish(const std::vector<const char*>& names);
+    // Only numbers from min to max are read (the last property added).
+    TClassBuilder& Range(long long min, long long max) {
+        last_->Min = min;
+        last_->Max = max;
+        return *this;
+    }
     // Only stored while `stored` holds for the object (the last property added).
     TClassBuilder& StoredWhen(std::function<bool(TObject*)> stored) {
         last_->Stored = std::move(stored);
@@ -208,9 +221,15 @@ private:
     static TPropInfo Ordinal(TPropKind kind, const char* name, G get, S set, std::optional<long long> def,
                              const TIdentList* idents) {
         using V = std::decay_t<std::invoke_result_t<G, C*>>;
+        using Number =
+            typename std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>, std::enable_if<true, V>>::type;
         TPropInfo p = Named(kind, name);
         p.Default = def;
         p.Idents = idents;
+        if constexpr (std::is_integral_v<Number> && sizeof(Number) < sizeof(long long)) {
+            p.Min = std::numeric_limits<Number>::min();
+            p.Max = std::numeric_limits<Number>::max();
+        }
         p.GetOrd = [get](TObject* o) { return static_cast<long long>(std::invoke(get, static_cast<C*>(o))); };
         p.SetOrd = [set](TObject* o, long long v) { std::invoke(set, static_cast<C*>(o), static_cast<V>(v)); };
         return p;

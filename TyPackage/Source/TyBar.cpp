@@ -158,7 +158,9 @@ template <>
 const TClassInfo* ClassInfoOf<TyBarOrigin>() {
     static const TClassInfo info = TClassBuilder<TyBarOrigin>("TyBarOrigin", nullptr)
                                        .Int("X", &TyBarOrigin::X, &TyBarOrigin::SetX, 0)
-                                       .Int("Y", &TyBarOrigin::Y, &TyBarOrigin::SetY, 0);
+                                       .Range(kMinWindowPosition, kMaxWindowPosition)
+                                       .Int("Y", &TyBarOrigin::Y, &TyBarOrigin::SetY, 0)
+                                       .Range(kMinWindowPosition, kMaxWindowPosition);
     return &info;
 }
 
@@ -167,8 +169,10 @@ const TClassInfo* ClassInfoOf<TyBar>() {
     static const TClassInfo info = TClassBuilder<TyBar>("TyBar", ClassInfoOf<TyBrick>())
                                        .Bitmap("Indicator", &TyBar::GetIndicator, &TyBar::SetIndicator)
                                        .Int("Length", &TyBar::Length, &TyBar::SetLength, 20)
+                                       .Range(kMinWindowPosition, kMaxWindowPosition)
                                        .Object("Origin", &TyBar::Origin)
                                        .Int("ScrollPos", &TyBar::ScrollPos, &TyBar::SetScrollPos, 0)
+                                       .Range(kMinWindowPosition, kMaxWindowPosition)
                                        .Enum("Kind", &TyBar::Kind, &TyBar::SetKind, ScrollBarKindIdents, sbHorizontal)
                                        .Plain(TPropKind::Event, "OnStartScroll")
                                        .Plain(TPropKind::Event, "OnEndScroll")

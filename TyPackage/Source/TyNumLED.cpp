@@ -76,23 +76,11 @@ void TyNumLed::SetBounds(int left, int top, int width, int height) {
     TControl::SetBounds(left, top, width, height);
 }
 
-void TyNumLed::SetStyle(TyNumLedStyle value) {
-    FEngine->SetStyle(value);
-    FollowEngineSize();
-}
-
-void TyNumLed::SetFormat(const AnsiString& value) {
-    FEngine->SetFormat(value);
-    FollowEngineSize();
-}
-
 void TyNumLed::SetKeepRatio(bool value) {
     FEngine->SetKeepRatio(value);
-    SetBounds(Left(), Top(), Width(), Height());
-}
-
-void TyNumLed::FollowEngineSize() {
-    TControl::SetBounds(Left(), Top(), FEngine->Width(), FEngine->Height());
+    // A form file's bounds are the size the control had when it was written, which
+    // after a change of format need not be a fit: they are kept as read.
+    if (!ComponentState().Contains(csLoading)) SetBounds(Left(), Top(), Width(), Height());
 }
 
 const TIdentList NumLedTypeIdents = {{"nledFloat", nledFloat}, {"nledTime", nledTime}, {"nledDate", nledDate}};

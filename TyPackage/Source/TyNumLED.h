@@ -59,15 +59,15 @@ public:
     TyNumLedType GetType() const { return FEngine->GetType(); }
     void SetType(TyNumLedType value) { FEngine->SetType(value); }
     TyNumLedStyle GetStyle() const { return FEngine->GetStyle(); }
-    void SetStyle(TyNumLedStyle value);
+    void SetStyle(TyNumLedStyle value) { FEngine->SetStyle(value); }
     bool GetZeroLeading() const { return FEngine->GetZeroLeading(); }
     void SetZeroLeading(bool value) { FEngine->SetZeroLeading(value); }
     const AnsiString& GetFormat() const { return FEngine->GetFormat(); }
-    void SetFormat(const AnsiString& value);
+    void SetFormat(const AnsiString& value) { FEngine->SetFormat(value); }
     bool GetTransparent() const { return FEngine->GetTransparent(); }
     void SetTransparent(bool value) { FEngine->SetTransparent(value); }
     bool GetKeepRatio() const { return FEngine->GetKeepRatio(); }
-    // Applies the bounds again at once.
+    // Applies the bounds again at once, but while the control is read from a form file.
     void SetKeepRatio(bool value);
     TyLedColors* LedColors() const { return FLedColors.get(); }
     // Copies the colours; the object stays the control's own.
@@ -85,9 +85,6 @@ public:
     vessa::TyNumLed_imp* Engine() const { return FEngine.get(); }
 
 private:
-    // The control takes the engine's size after the row changed.
-    void FollowEngineSize();
-
     std::unique_ptr<vessa::TyNumLed_imp> FEngine;
     std::unique_ptr<TyLedColors> FLedColors;
 };

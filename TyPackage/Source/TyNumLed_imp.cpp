@@ -338,10 +338,9 @@ bool TyNumLed_imp::BuildCells(const AnsiString& format) {
     m_states.resize(m_owned.size());
     for (unsigned i = 0; i < m_cells.LEDCount(); ++i) m_states[i] = m_cells.StateCountOf(i) - 1;
     ApplyStates();
-    if (m_keepRatio)
-        SetSize(Width(), Height());
-    else
-        Figure()->SetSize(Width(), Height());
+    // The new row takes the layer's size as it is, KeepRatio or not: fitting it here
+    // would shrink the control each time its format changed and changed back.
+    Figure()->SetSize(Width(), Height());
     return true;
 }
 

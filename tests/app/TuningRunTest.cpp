@@ -3,6 +3,7 @@
 // double that records its command line.
 #include "RecordingScreens.h"
 #include "RunFixture.h"
+#include "app/CommandLine.h"
 #include "app/Reboot.h"
 #include "app/RestartEntry.h"
 #include "app/RunState.h"
@@ -362,6 +363,30 @@ TEST_F(TuningRun, StopFromTheProgressScreensStopsTheRun) {
     EXPECT_EQ(Lines(log.end() - 3, log.end()), kRunStop);
 }
 
+// Stop on the progress screens ends the program (closes the control window) only
+// when it was started with "closebystop"; the run stops either way.
+TEST_F(TuningRun, StopFromTheProgressScreensClosesTheControlWindowOnlyWithCloseByStop) {
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close);
+        RecordingScreens screens;
+        progressScreens = &screens;
+        TfrmPellamMain& f = create(2, true);
+        f.Show();
+        f.Button4->Click();
+        ASSERT_TRUE(f.testing);
+        closeByStop = close;
+        uiSafe->stopFromGui();
+        closeByStop = false;
+        progressScreens = nullptr;
+        EXPECT_EQ(screens.calls, std::vector<std::string>({"closeStop"}));
+        EXPECT_FALSE(f.testing);
+        EXPECT_NE(f.Visible(), close);
+        const Lines log = logLines();
+        EXPECT_EQ(log.back() == "!!!!! setWatchdog - stop watchdog................", close)
+            << "the control window's close stops the watchdog";
+    }
+}
+
 // With no run and no countdown, Stop only closes the presentation.
 TEST_F(TuningRun, StopFromTheProgressScreensStartsNothingWhenNothingRuns) {
     RecordingScreens screens;
@@ -392,6 +417,9 @@ TEST_F(TuningRun, ThermalRebootStopsTheRunKeepsTheRestartEntryAndReboots) {
     f.Show();
     f.Button5->Click();  // an aging run
     ASSERT_TRUE(f.testing);
+    const std::vector<simboard::Task> before = simboard::loadTasks(board_->path());
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].arguments, " -contauto -aging") << "the aging run's restart entry";
     uiSafe->tmReboot();
     rebootRequest = ExitWindowsEx;
     EXPECT_EQ(rebootFlags, static_cast<UINT>(EWX_REBOOT | EWX_FORCE));

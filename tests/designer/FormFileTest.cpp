@@ -365,6 +365,15 @@ TEST_F(FormFileTest, AFaultyFileNamesItsLineAndChangesNothing) {
         {"Picture = {" + good.substr(1) + "}", "Line 4: Odd number of hexadecimal digits"},
         {"object Gadget9: TNothing\n    end", "Line 4: Class TNothing not found"},
         {"object Gadget1: TGadget\n    end", "Line 4: The name Gadget1 is used twice"},
+        // Numbers beyond what the property's type or a window can take.
+        {"Count = 2147483648",
+         "Line 4: Invalid value 2147483648 (from -2147483648 to 2147483647) for the property Count"},
+        {"Colors.Sunken = -2147483649",
+         "Line 4: Invalid value -2147483649 (from -2147483648 to 2147483647) for the property Sunken"},
+        {"Left = 32768", "Line 4: Invalid value 32768 (from -32768 to 32767) for the property Left"},
+        {"Top = -32769", "Line 4: Invalid value -32769 (from -32768 to 32767) for the property Top"},
+        {"Width = 2147483647", "Line 4: Invalid value 2147483647 (from 0 to 32767) for the property Width"},
+        {"Height = -1", "Line 4: Invalid value -1 (from 0 to 32767) for the property Height"},
     };
     gadget->SetCount(5);
     for (const auto& [line4, message] : cases) {
@@ -382,6 +391,28 @@ TEST_F(FormFileTest, AFaultyFileNamesItsLineAndChangesNothing) {
         EXPECT_EQ(gadget->Count(), 5);
         EXPECT_TRUE(gadget->Picture()->Empty());
         EXPECT_EQ(form->ComponentCount(), 1);
+    }
+}
+
+// The form with `depth` objects nested in one another, itself the first.
+std::string nested(int depth) {
+    std::string text = "object Form1: TForm\n";
+    for (int i = 1; i < depth; ++i) text += "object Nested" + std::to_string(i) + ": TGadget\n";
+    for (int i = 0; i < depth; ++i) text += "end\n";
+    return text;
+}
+
+// Deep nesting is refused with an error before the reader's recursion could run out
+// of stack.
+TEST_F(FormFileTest, ObjectsNestAtMostSixtyFourDeep) {
+    ReadComponentText(nested(64), form.get());
+    ASSERT_NE(form->FindComponent("Nested63"), nullptr);
+    EXPECT_EQ(static_cast<TControl*>(form->FindComponent("Nested63"))->Parent(), form->FindComponent("Nested62"));
+    for (int depth : {65, 4000}) {
+        SCOPED_TRACE(depth);
+        other = std::make_unique<TForm>(nullptr);
+        EXPECT_EQ(formFileError(nested(depth), other.get()), "Line 65: Objects nested more than 64 deep");
+        EXPECT_EQ(other->ComponentCount(), 0);
     }
 }
 

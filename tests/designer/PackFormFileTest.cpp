@@ -321,6 +321,41 @@ TEST_F(PackFormFileTest, ADamagedBitmapInAFormFileIsRefusedAndTheButtonKeepsItsO
     }
 }
 
+// Sizes and positions beyond what a window can have are refused before any line is
+// set: the display's format and the bar's length stay as they were.
+TEST_F(PackFormFileTest, SizesAndPositionsBeyondAWindowsAreRefusedBeforeAnythingIsSet) {
+    auto* led = add<TyNumLed>(form.get(), "NumLed1");
+    led->SetBounds(8, 16, 72, 22);
+    auto* bar = add<TyBar>(form.get(), "Bar1");
+    const std::pair<std::string, std::string> cases[] = {
+        {"NumLed1: TyNumLed\n    Format = '88.8'\n    Width = 2147483647",
+         "Line 4: Invalid value 2147483647 (from 0 to 32767) for the property Width"},
+        {"NumLed1: TyNumLed\n    Format = '88.8'\n    Left = -2147483648",
+         "Line 4: Invalid value -2147483648 (from -32768 to 32767) for the property Left"},
+        {"Bar1: TyBar\n    Length = 5\n    Origin.X = 40000",
+         "Line 4: Invalid value 40000 (from -32768 to 32767) for the property X"},
+        {"Bar1: TyBar\n    Length = 5\n    ScrollPos = -2147483648",
+         "Line 4: Invalid value -2147483648 (from -32768 to 32767) for the property ScrollPos"},
+        {"Bar1: TyBar\n    Length = 2147483647",
+         "Line 3: Invalid value 2147483647 (from -32768 to 32767) for the property Length"},
+    };
+    for (const auto& [lines, message] : cases) {
+        SCOPED_TRACE(lines);
+        EXPECT_EQ(formFileError("object Form1: TForm\n  object " + lines + "\n  end\nend\n", form.get()), message);
+        EXPECT_EQ(led->GetFormat(), "8888");
+        EXPECT_EQ(led->Width(), 72);
+        EXPECT_EQ(led->Left(), 8);
+        EXPECT_EQ(bar->Length(), 20);
+    }
+    // The largest a window can have is read.
+    ReadComponentText(
+        "object Form1: TForm\n  object NumLed1: TyNumLed\n    Left = -32768\n    Width = 32767\n"
+        "  end\nend\n",
+        form.get());
+    EXPECT_EQ(led->Left(), -32768);
+    EXPECT_EQ(led->Width(), 32767);
+}
+
 TEST_F(PackFormFileTest, ADamagedBitmapFileIsRefusedByTheLoaderAndTheButtonKeepsItsOwn) {
     auto* button = add<TyButton>(form.get(), "Button1");
     button->Appearance()->SetRaisedBmp(solid(30, 12, clBlue).get());

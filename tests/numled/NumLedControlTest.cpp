@@ -66,9 +66,15 @@ TEST(NumLedControlTest, KeepRatioGivesTheControlTheRowsProportions) {
     f.led->SetBounds(10, 20, 144, 100);
     EXPECT_TRUE(sameRect(f.led->BoundsRect(), RECT{10, 20, 154, 64}));
 
+    // A format changed and changed back leaves the size as it was.
+    for (const char* format : {"88.8", "8888"}) {
+        f.led->SetFormat(format);
+        EXPECT_TRUE(sameRect(f.led->BoundsRect(), RECT{10, 20, 154, 64})) << format;
+        EXPECT_TRUE(sameRect(f.image()->BoundsRect(), RECT{10, 20, 154, 64})) << format;
+    }
     f.led->SetFormat("88");
-    EXPECT_TRUE(sameRect(f.led->BoundsRect(), RECT{10, 20, 82, 64})) << "a new format fitted again";
-    EXPECT_TRUE(sameRect(f.image()->BoundsRect(), RECT{10, 20, 82, 64}));
+    f.led->SetBounds(10, 20, 144, 44);
+    EXPECT_TRUE(sameRect(f.led->BoundsRect(), RECT{10, 20, 82, 64})) << "bounds applied again fit the row";
 
     f.led->SetKeepRatio(false);
     EXPECT_TRUE(sameRect(f.led->BoundsRect(), RECT{10, 20, 82, 64})) << "the fitted size stays";

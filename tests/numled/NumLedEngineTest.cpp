@@ -245,12 +245,23 @@ TEST(NumLedEngineTest, KeepRatioFitsTheRowInsideTheSize) {
         d.led.SetSize(fit.width, fit.height);
         EXPECT_EQ(d.size(), std::make_pair(fit.fittedWidth, fit.fittedHeight)) << fit.width << " x " << fit.height;
     }
+}
 
-    d.led.SetFormat("8888");
-    d.led.SetSize(144, 44);
+// A new format is stretched over the layer as it is: changing the format and changing
+// it back leaves the size it had. The next size change fits the row again.
+TEST(NumLedEngineTest, KeepRatioLeavesTheSizeToANewFormat) {
+    Display d(0, 0);
+    d.led.SetKeepRatio(true);
+    d.led.SetSize(144, 100);
+    ASSERT_EQ(d.size(), std::make_pair(144, 44));
+    for (const char* format : {"88.8", "88", "8888"}) {
+        d.led.SetFormat(format);
+        EXPECT_EQ(d.size(), std::make_pair(144, 44)) << format;
+        EXPECT_EQ(std::make_pair(d.led.Figure()->Width(), d.led.Figure()->Height()), std::make_pair(144, 44)) << format;
+    }
     d.led.SetFormat("88");
-    EXPECT_EQ(d.size(), std::make_pair(72, 44)) << "a new format is fitted again";
-    EXPECT_EQ(std::make_pair(d.led.Figure()->Width(), d.led.Figure()->Height()), std::make_pair(72, 44));
+    d.led.SetSize(144, 44);
+    EXPECT_EQ(d.size(), std::make_pair(72, 44)) << "36 x 22 fitted by 44 / 22";
 }
 
 TEST(NumLedEngineTest, NegativeSizesAreZero) {

@@ -118,4 +118,19 @@ TEST_F(NumLedFormFileTest, DefaultsAreLeftOutAndReadBackAsConstructed) {
               "colours 000AF00A 003E260E 00000000 00000000 visible 1 bounds 8 16 80 38");
 }
 
+// With KeepRatio, a row whose format changed after the fit keeps the size it was
+// given: read back, the control has the size written, not a new fit.
+TEST_F(NumLedFormFileTest, KeepRatioReadsBackTheSizeWritten) {
+    led->SetKeepRatio(true);
+    led->SetBounds(8, 16, 144, 100);
+    led->SetFormat("88.8");
+    ASSERT_EQ(led->Width(), 144);
+    ASSERT_EQ(led->Height(), 44);
+    TyNumLed* read = ReadBack(WriteComponentText(form.get()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(describe(read), describe(led));
+    read->SetBounds(8, 16, 144, 44);
+    EXPECT_EQ(read->Width(), 97) << "bounds applied after the reading fit the row: 60 x 27 by 44 / 27";
+}
+
 }  // namespace

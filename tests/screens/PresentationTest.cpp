@@ -1,6 +1,8 @@
-// The presentation's forms on the simulated board, at the screen's size (1280 x 1024
-// or 1920 x 1080): windows, owners, styles and places; the movies' places; the
-// status line's texts; the close of the backdrop's family; the screen update lock.
+// The presentation's forms on the simulated board, at the screen's size (1280 x 1024,
+// 1920 x 1080, 1024 x 768 or 800 x 600): windows, owners, styles and places; the
+// movies' places and the requests they are sent; the stress test's captions; the
+// status line's texts and pictures; the backdrop shown again while it is open; the
+// close of the backdrop's family; the screen update lock.
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
 #include "screens/GuiBackground.h"
@@ -15,6 +17,7 @@
 #include "screens/ProgressForms.h"
 #include "screens/SkinDraw.h"
 #include "screens/StatusLine.h"
+#include "screens/Translate.h"
 #include "support/BoardFixture.h"
 #include "support/GuiTest.h"
 #include "vcl/GdiplusSession.h"
@@ -49,7 +52,8 @@ struct Layout {
     POINT stop;                          // (W - 140, H - 40)
     POINT clock;                         // (W - 260, 10)
     const char* logo;
-    POINT panel;  // the completion panel (460 x 240): ((W - 460) / 2, (H - 240) / 2)
+    POINT panel;   // the completion panel (460 x 240): ((W - 460) / 2, (H - 240) / 2)
+    int captionY;  // the stress test's first captions: 450 under 800 pixels high, else 500
 };
 
 const Layout kLayouts[] = {
@@ -68,7 +72,8 @@ const Layout kLayouts[] = {
      {1140, 984},
      {1020, 10},
      "\\logo01.png",
-     {410, 392}},
+     {410, 392},
+     500},
     // b = 680 - 120 = 560, b2 = 785 - 220 = 565, yoff 0
     {1920,
      1080,
@@ -84,7 +89,42 @@ const Layout kLayouts[] = {
      {1780, 1040},
      {1660, 10},
      "\\logo03.png",
-     {730, 420}},
+     {730, 420},
+     500},
+    // Under 800 high: yoff 50. b = (1024 - 560) / 2 - 120 = 112, b2 = 337 - 220 = 117
+    {1024,
+     768,
+     {112, -90},
+     {112, 450},
+     {127, 360},
+     {270, 360},
+     {205, 430},
+     {242, 480},
+     {452, 480},
+     {535, 558},
+     {232, 670},
+     {884, 728},
+     {764, 10},
+     "\\logo01.png",
+     {282, 264},
+     450},
+    // b = 120 - 120 = 0, b2 = 225 - 220 = 5, yoff 50; the progress bar stands below the screen
+    {800,
+     600,
+     {0, -90},
+     {0, 450},
+     {15, 360},
+     {158, 360},
+     {93, 430},
+     {130, 480},
+     {340, 480},
+     {423, 558},
+     {120, 670},
+     {660, 560},
+     {540, 10},
+     "\\logo01.png",
+     {170, 180},
+     450},
 };
 
 // The layout of this screen, which is the one tests/support/at-screen asked for.
@@ -127,9 +167,9 @@ protected:
         board_ = new testsupport::BoardFixture();
         board_->reset();
         ASSERT_TRUE(board_->openDevice());
-        board_->setOptions({{ITEM_BCLK, 46}, {ITEM_CPU_RATIO, 20}});
-        cacheItemText(ITEM_BCLK);
-        cacheItemText(ITEM_CPU_RATIO);
+        board_->setOptions({{ITEM_BCLK, 46}, {ITEM_CPU_RATIO, 20}, {ITEM_VOLTAGE_4, 10}});
+        for (uint32_t item : {ITEM_BCLK, ITEM_CPU_RATIO, ITEM_VCORE, ITEM_VOLTAGE_2, ITEM_VOLTAGE_4})
+            cacheItemText(item);
         presentationHost.countdownMs = [] { return 15000u; };
         presentationHost.testSeconds = [] { return 30; };
         presentationHost.stopRun = [] { ++stopRuns; };
@@ -137,7 +177,7 @@ protected:
         presentationHost.cpuCount = [] { return 9; };
         presentationHost.defaultBclk = [] { return 33; };
         presentationHost.startBclk = [] { return 33; };
-        presentationHost.defaultVoltageText = [](int) { return AnsiString("1.150"); };
+        presentationHost.defaultVoltageText = [](int index) { return AnsiString().sprintf("1.%d50", index); };
         Application->CreateForm(&main_);  // the control window's place: the main form
         createProgressForms();
     }
@@ -238,6 +278,183 @@ TEST_F(Presentation, MoviesStandAtTheirPlacesForEachStage) {
     frmGuiStop->stopButton->SetVisible(false);
 }
 
+// The stress test's screen: its three captions over the dials, 450 or 500 pixels
+// down, and nothing else.
+TEST_F(Presentation, StressTestCaptionsStandAboveTheDials) {
+    const Layout& l = layout();
+    const int b = l.memory.x - 130;
+    frmGuiSlave->showStressTest(0);
+    frmGuiSlave->showMovies(TfrmGuiSlave::kUsageGroup, false);
+    TImage expected(nullptr);
+    clearImage(&expected, l.width, l.height);
+    drawText(&expected, b + 135, l.captionY, translateStr("Physical Memory"), 0xFF00FFFF, 14);
+    drawText(&expected, b + 345, l.captionY, translateStr("CPU Usage"), 0xFF00FFFF, 14);
+    drawText(&expected, b + 125, l.captionY + 190, translateStr("Stability Test"), 0xFFFFFF00, 14);
+    TBitmap* want = expected.Picture()->Bitmap();
+    TBitmap* got = frmGuiSlave->BackgroundStressTest->Picture()->Bitmap();
+    ASSERT_EQ(got->Width(), l.width);
+    ASSERT_EQ(got->Height(), l.height);
+    int drawn = 0;
+    for (int y = 0; y < l.height; ++y) {
+        const auto* wantRow = static_cast<const uint32_t*>(want->ScanLine(y));
+        const auto* gotRow = static_cast<const uint32_t*>(got->ScanLine(y));
+        for (int x = 0; x < l.width; ++x) {
+            ASSERT_EQ(gotRow[x], wantRow[x]) << x << ", " << y;
+            drawn += wantRow[x] != 0;
+        }
+    }
+    EXPECT_GT(drawn, 300) << "the captions were drawn";
+}
+
+// Each invoke request the movie library receives, with the movie it went to.
+class RequestRecorder {
+public:
+    RequestRecorder() : library_(const_cast<FlashLibrary&>(loadFlashLibrary())), forward_(library_.callFunction) {
+        current_ = this;
+        library_.callFunction = record;
+    }
+    ~RequestRecorder() {
+        library_.callFunction = forward_;
+        current_ = nullptr;
+    }
+    RequestRecorder(const RequestRecorder&) = delete;
+    RequestRecorder& operator=(const RequestRecorder&) = delete;
+
+    // The requests since the last take.
+    std::vector<std::pair<HWND, std::wstring>> take() { return std::move(requests_); }
+
+private:
+    static int __cdecl record(HWND movie, FlashRequest request) {
+        current_->requests_.emplace_back(movie, request.request);
+        return current_->forward_(movie, request);
+    }
+
+    inline static RequestRecorder* current_ = nullptr;
+    FlashLibrary& library_;
+    FlashCallFunctionProc forward_;
+    std::vector<std::pair<HWND, std::wstring>> requests_;
+};
+
+using Requests = std::vector<std::pair<HWND, std::wstring>>;
+
+std::pair<HWND, std::wstring> request(TTransFlash* movie, const wchar_t* name, const std::wstring& argument) {
+    return {movie->MovieWindow(), flashInvokeRequest(name, argument)};
+}
+
+std::wstring wide(const AnsiString& text) {
+    return std::wstring(text.str().begin(), text.str().end());
+}
+
+// The requests a hidden usage group sends: every dial and the progress bar back to 0.
+Requests resetRequests(TfrmGuiSlave& s) {
+    Requests out = {request(s.memoryDial, L"doPercentage", L"0")};
+    for (int i = 0; i < 8; ++i) out.push_back(request(s.movies[i], L"doPercentage", L"0"));
+    out.push_back(request(s.movies[TfrmGuiSlave::kProgressSlot], L"doPercentage", L"0"));
+    return out;
+}
+
+Requests joined(Requests first, const Requests& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+// One update of each kind, and the requests the movies receive for it: the voltage
+// panel's lines, next lines and commands, the three numbers, the dials' percentages.
+TEST_F(Presentation, DialsWindowSendsEachUpdatesRequests) {
+    TfrmGuiSlave& s = *frmGuiSlave;
+    TTransFlash* panel = s.movies[TfrmGuiSlave::kVoltageSlot];
+    const AnsiString core = itemOptionText(ITEM_VCORE), vtt = itemOptionText(ITEM_VOLTAGE_4),
+                     dram = itemOptionText(ITEM_VOLTAGE_2);
+    ASSERT_TRUE(core != vtt && vtt != dram && dram != core) << "three texts that tell the lines apart";
+    RequestRecorder recorder;
+
+    s.showVoltage(1);
+    EXPECT_EQ(recorder.take(),
+              joined(resetRequests(s), {request(panel, L"line1", L"1.050"), request(panel, L"line2", L"1.350"),
+                                        request(panel, L"line3", L"1.150"), request(panel, L"externalCmd", L"in")}));
+    s.showVoltage(2);
+    EXPECT_EQ(
+        recorder.take(),
+        joined(resetRequests(s), {request(panel, L"nextline1", wide(core)), request(panel, L"nextline2", wide(vtt)),
+                                  request(panel, L"nextline3", wide(dram)), request(panel, L"externalCmd", L"inout")}));
+    s.showVoltage(3);
+    EXPECT_EQ(recorder.take(), joined(resetRequests(s), {request(panel, L"externalCmd", L"out")}));
+
+    // 146 MHz x 27.
+    s.showCpuFrequency();
+    EXPECT_EQ(recorder.take(),
+              joined(resetRequests(s), {request(s.movies[TfrmGuiSlave::kBclkSlot], L"set2Digit", L"146"),
+                                        request(s.movies[TfrmGuiSlave::kRatioSlot], L"set2Digit", L"27"),
+                                        request(s.movies[TfrmGuiSlave::kMhzSlot], L"set2Digit", L"3942")}));
+
+    s.showStressTest(0);
+    EXPECT_EQ(recorder.take(), Requests({request(s.movies[TfrmGuiSlave::kProgressSlot], L"doPercentage", L"1")}));
+    // Nine load entries: eight dials; the last entry has none.
+    const float loads[9] = {99.9f, 0.5f, 12.0f, 30.7f, 45.0f, 50.5f, 66.6f, 100.0f, 77.0f};
+    s.showUsage(42, loads, 9);
+    const wchar_t* const shown[8] = {L"99", L"0", L"12", L"30", L"45", L"50", L"66", L"100"};
+    Requests usage = {request(s.memoryDial, L"doPercentage", L"42")};
+    for (int i = 0; i < 8; ++i) usage.push_back(request(s.movies[i], L"doPercentage", shown[i]));
+    EXPECT_EQ(recorder.take(), usage);
+    s.showMovies(0xFF, false);
+}
+
+// Shows the presentation again from inside its modal loop, as a worker's update does,
+// and closes it.
+struct ShowAgain {
+    explicit ShowAgain(int mode) : mode(mode) {
+        timer.SetInterval(300);
+        timer.OnTimer = Bind(this, &ShowAgain::tick);
+    }
+    void tick(TObject*) {
+        timer.SetEnabled(false);
+        // Mode 1 must show these again; mode 2 must leave them as they are.
+        if (mode == TfrmGuiBackground::kTuningScreens) {
+            frmGuiSlave->Hide();
+            frmGuiClock->Hide();
+        }
+        recorder.take();
+        frmGuiBackground->showGui(mode);  // a second modal loop would not return here
+        stillShown = frmGuiBackground->shown;
+        for (TForm* f : {static_cast<TForm*>(frmGuiMaster), static_cast<TForm*>(frmGuiSlave),
+                         static_cast<TForm*>(frmGuiClock), static_cast<TForm*>(frmGuiCounter)})
+            if (IsWindowVisible(f->Handle())) visible.push_back(f->Name().str());
+        requests = recorder.take();
+        frmGuiStop->Close();
+    }
+    int mode;
+    TTimer timer{nullptr};
+    RequestRecorder recorder;
+    bool stillShown = false;
+    std::vector<std::string> visible;
+    Requests requests;
+};
+
+// showGui while the presentation is open runs its show step again, in the mode it
+// brings, without a second modal loop: mode 1 starts the voltage stage again and
+// shows the tuning windows; mode 2 starts the countdown over them.
+TEST_F(Presentation, ShowGuiWhileOpenRunsTheShowStepAgain) {
+    const struct {
+        int mode;
+        std::vector<std::string> visible;
+        Requests requests;
+    } cases[] = {
+        {TfrmGuiBackground::kTuningScreens,
+         {"frmGuiMaster", "frmGuiSlave", "frmGuiClock"},
+         {request(frmGuiMaster->movie, L"externalCommand", L"playvoltage")}},
+        {TfrmGuiBackground::kCountdownScreen, {"frmGuiMaster", "frmGuiSlave", "frmGuiClock", "frmGuiCounter"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ShowAgain again(c.mode);
+        frmGuiBackground->showGui(TfrmGuiBackground::kTuningScreens);
+        EXPECT_TRUE(again.stillShown);
+        EXPECT_EQ(again.visible, c.visible);
+        EXPECT_EQ(again.requests, c.requests) << "the voltage stage started again in mode 1 only";
+        EXPECT_FALSE(frmGuiBackground->shown);
+    }
+}
+
 TEST_F(Presentation, CpuDialsOneFewerThanTheLoadEntriesAtMostEight) {
     const int cases[][2] = {{1, 0}, {2, 1}, {5, 4}, {9, 8}, {12, 8}, {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(TfrmGuiSlave::cpuDialCount(c[0]), c[1]) << c[0];
@@ -316,7 +533,7 @@ struct Placed {
 // "146", "27", "3942" and "10": each digit after the first of its run 3 pixels left
 // of the pen, 2 pixels before the "x", 4 pixels back for the "%" (digits 16, 16 and 14
 // wide, "x" 12, "MHz" 30, the arrow 12).
-const Placed kStatus146[] = {
+const std::vector<Placed> kStatus146 = {
     {"\\status\\01\\01.png", 0, 0},   {"\\status\\01\\04.png", 13, 0},   {"\\status\\01\\06.png", 26, 0},
     {"\\status\\01\\x.png", 44, 1},   {"\\status\\01\\02.png", 56, 0},   {"\\status\\01\\07.png", 69, 0},
     {"\\status\\02\\03.png", 0, 20},  {"\\status\\02\\09.png", 13, 20},  {"\\status\\02\\04.png", 26, 20},
@@ -324,13 +541,24 @@ const Placed kStatus146[] = {
     {"\\status\\03\\01.png", 97, 8},  {"\\status\\03\\00.png", 108, 8},  {"\\status\\03\\percent.png", 118, 10},
 };
 
+// The same over a default of 150 MHz: -2.67 % is "-03", drawn without its sign, the
+// skipped "-" counting as character 0: the first digit stands 3 pixels left of the
+// arrow's end.
+const std::vector<Placed> kStatus146Down = [] {
+    std::vector<Placed> placed(kStatus146.begin(), kStatus146.end() - 3);
+    placed.push_back({"\\status\\03\\00.png", 94, 8});
+    placed.push_back({"\\status\\03\\03.png", 103, 8});
+    placed.push_back({"\\status\\03\\percent.png", 111, 10});
+    return placed;
+}();
+
 // Every opaque pixel of each picture that no later picture covers stands in `image`
 // at the picture's place from (x0, y0); with `rest`, every pixel outside all of them
 // is 0.
-void expectStatusLine(TBitmap* image, int x0, int y0, bool rest) {
+void expectStatusLine(TBitmap* image, int x0, int y0, bool rest, const std::vector<Placed>& line = kStatus146) {
     std::vector<RECT> rects;
     std::vector<std::unique_ptr<TBitmap>> pictures;
-    for (const Placed& p : kStatus146) {
+    for (const Placed& p : line) {
         pictures.push_back(std::make_unique<TBitmap>());
         LoadPNG(pictures.back().get(), p.name);
         ASSERT_GT(pictures.back()->Width(), 0) << p.name;
@@ -346,9 +574,9 @@ void expectStatusLine(TBitmap* image, int x0, int y0, bool rest) {
                 for (size_t j = i + 1; j < rects.size() && !covered; ++j) covered = PtInRect(&rects[j], {x, y});
                 if (covered) continue;
                 ++checked;
-                ASSERT_EQ(pixel(image, x, y), want) << kStatus146[i].name << " at " << x << ", " << y;
+                ASSERT_EQ(pixel(image, x, y), want) << line[i].name << " at " << x << ", " << y;
             }
-        EXPECT_GT(checked, 0) << kStatus146[i].name;
+        EXPECT_GT(checked, 0) << line[i].name;
     }
     if (!rest) return;
     for (int y = 0; y < image->Height(); ++y)
@@ -509,6 +737,18 @@ TEST_F(Presentation, CompletionPanelShowsTheClockAndTodaysDate) {
             lit += (want & 0xFFFFFF) == 0xFFFFFF;
         }
     EXPECT_GT(lit, 20) << "the date is drawn in white";
+}
+
+// A BCLK under its default: the increase is drawn without its sign.
+TEST_F(Presentation, CompletionPanelDrawsANegativeIncreaseWithoutItsSign) {
+    const Layout& l = layout();
+    presentationHost.defaultBclk = [] { return 50; };  // 150 MHz
+    frmGuiComplete->FormShow(frmGuiComplete);
+    presentationHost.defaultBclk = [] { return 33; };
+    TCloseAction action = caHide;
+    frmGuiComplete->FormClose(frmGuiComplete, action);
+    expectStatusLine(frmGuiComplete->Background->Picture()->Bitmap(), l.panel.x + 115, l.panel.y + 80, false,
+                     kStatus146Down);
 }
 
 // The stop window closed while the backdrop is not modal (the thermal reboot):

@@ -169,8 +169,11 @@ TEST_F(BmpLEDCtrlTest, AChangedPictureIsRedrawnOnlyWhileItIsShown) {
     EXPECT_TRUE(sameGrid(readGrid(surface()), {"RRRR", "RRRR"}));
     vcl::unique_hdc_window dc(form->Handle());
     EXPECT_EQ(GetPixel(dc.get(), 1, 1), RGB(255, 0, 0)) << "the image was not repainted";
+    // Painted over, so that a redraw of either picture would show.
+    ctrl.GetCanvas()->Brush()->SetColor(clYellow);
+    ctrl.GetCanvas()->FillRect(Rect(0, 0, 4, 2));
     ctrl.SetBitmap(&blue, 1);
-    EXPECT_TRUE(sameGrid(readGrid(surface()), {"RRRR", "RRRR"}));
+    EXPECT_TRUE(sameGrid(readGrid(surface()), {"YYYY", "YYYY"})) << "a picture not shown was drawn";
     // A picture changed in place fires its OnChange, as the control's owner would.
     ctrl.GetBitmap(2)->Canvas()->SetPixel(0, 0, clBlue);
     EXPECT_TRUE(sameGrid(readGrid(surface()), {"BRRR", "RRRR"}));

@@ -441,6 +441,11 @@ TEST(DigitCellTest, DigitsZeroToNineDrawnAtOnceAndTwiceTheSize) {
                                  expectedCell(kGlyphs[0], kSevenSegments[digit + 1], scale, 18 * scale, 22 * scale)))
                 << "digit " << digit << ", scale " << scale;
         }
+        f.layer->Clear();
+        cell->SetState(0);
+        cell->Figure()->Draw();
+        EXPECT_TRUE(sameGrid(readGrid(f.surface()), expectedCell(kGlyphs[0], unlit, scale, 18 * scale, 22 * scale)))
+            << "blank again after the digit 9, scale " << scale;
     }
 }
 
