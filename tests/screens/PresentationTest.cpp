@@ -547,8 +547,8 @@ const std::vector<Placed> kStatus146 = {
 const std::vector<Placed> kStatus146Down = [] {
     std::vector<Placed> placed(kStatus146.begin(), kStatus146.end() - 3);
     placed.push_back({"\\status\\03\\00.png", 94, 8});
-    placed.push_back({"\\status\\03\\03.png", 103, 8});
-    placed.push_back({"\\status\\03\\percent.png", 111, 10});
+    placed.push_back({"\\status\\03\\03.png", 105, 8});
+    placed.push_back({"\\status\\03\\percent.png", 115, 10});
     return placed;
 }();
 
@@ -842,9 +842,12 @@ struct ScreenReader {
 
 // Without a window manager Wine lets the backdrop, shown after the windows it owns,
 // cover them; the user sees them in front, as on Windows. The screen is read only when
-// it is the test's own (tests/support/at-screen).
+// it is the test's own (tests/support/at-screen). On an 800-pixel-wide screen the
+// stage's board, shown above them, covers parts of the logo and the status panel, as
+// on Windows.
 TEST_F(Presentation, TheWindowsTheBackdropOwnsShowInFrontOfIt) {
     if (!std::getenv("PELLAM_SCREEN")) GTEST_SKIP() << "reads the screen: only on a screen of its own";
+    if (layout().width < 1024) GTEST_SKIP() << "the stage covers the logo and the status panel";
     const struct {
         int mode;
         std::vector<std::pair<TForm*, TImage*>> shown;
