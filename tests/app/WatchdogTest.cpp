@@ -66,8 +66,11 @@ TEST_F(Watchdog, TheBudgetLetsFiveKicksThroughWithoutAHeartbeat) {
     EXPECT_LT(watchdogCount.load(), -2) << "the thread went on kicking";
 }
 
-// The stop value with no budget left: logged, not sent, the waiting thread woken.
-TEST_F(Watchdog, StopWithoutBudgetIsLoggedNotSentAndWakesTheWait) {
+// The stop value with no budget left: logged, sent (the board disarmed), the waiting
+// thread woken, the budget untouched.
+TEST_F(Watchdog, StopWithoutBudgetIsLoggedSentAndWakesTheWait) {
+    setWatchdog(kWatchdogKick);
+    ASSERT_TRUE(board_->load().watchdogArmed());
     std::atomic<bool> woken{false};
     std::thread waiter([&] {
         waitWatchdog();
@@ -75,7 +78,6 @@ TEST_F(Watchdog, StopWithoutBudgetIsLoggedNotSentAndWakesTheWait) {
     });
     Sleep(300);  // the waiter has reset the event and waits
     watchdogCount = 0;
-    const uint64_t start = kicks();
     EXPECT_GE(setWatchdog(kWatchdogStop), 0);
     const DWORD begin = GetTickCount();
     while (!woken && GetTickCount() - begin < 5000) Sleep(10);
@@ -86,10 +88,35 @@ TEST_F(Watchdog, StopWithoutBudgetIsLoggedNotSentAndWakesTheWait) {
     }
     waiter.join();
     EXPECT_TRUE(woken);
-    EXPECT_EQ(kicks(), start);
-    EXPECT_EQ(watchdogCount.load(), -1);
+    EXPECT_FALSE(board_->load().watchdogArmed());
+    EXPECT_EQ(watchdogCount.load(), 0);
     EXPECT_EQ(programLogTexts(programFileName(".aging.log").str()),
               Lines({"!!!!! setWatchdog - stop watchdog................"}));
+}
+
+// The thread's stop reaches the firmware, which ends disarmed: when the stop comes
+// with one unit left, which the thread's kick before its stop takes, and when it comes
+// right after the resume, before the thread has run (the resume's own kick armed the
+// firmware watchdog; the thread still wakes to stop it).
+TEST_F(Watchdog, TheThreadsStopAlwaysDisarmsTheBoard) {
+    for (bool afterAKick : {true, false}) {
+        SCOPED_TRACE(afterAKick ? "one unit left" : "right after the resume");
+        DeleteFileA(programFileName(".aging.log").c_str());
+        resetWatchdogCount();
+        WatchdogThread thread(200);
+        const uint64_t before = kicks();
+        thread.resume();
+        if (afterAKick) {
+            ASSERT_TRUE(guitest::pumpUntil([&] { return kicks() >= before + 2; }, 2000)) << "the thread's kick";
+            Sleep(50);  // the thread waits for its next kick
+            watchdogCount = 1;
+        }
+        thread.suspend();
+        const std::string stop = "!!!!! setWatchdog - stop watchdog................";
+        ASSERT_TRUE(guitest::pumpUntil(
+            [&] { return programLogTexts(programFileName(".aging.log").str()) == Lines({stop}); }, 3000));
+        EXPECT_FALSE(board_->load().watchdogArmed());
+    }
 }
 
 // waitWatchdog returns with the thread's next kick; between kicks the thread sleeps
