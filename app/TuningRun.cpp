@@ -103,11 +103,8 @@ void TfrmPellamMain::Button4Click(TObject* sender) {
         stopNextAuto();
         Button4->SetCaption("Auto");
         Button2->SetVisible(true);
-        tmrIAmAlive->SetEnabled(false);
         return;
     }
-    resetWatchdogCount();
-    tmrIAmAlive->SetEnabled(true);
     TmFile(FILE_DELETE);
     saveLastWorkingFsb(startBclk);
     readTuningProfile(*this, &profile);
@@ -167,8 +164,10 @@ void TfrmPellamMain::prepareAuto(bool voltageOn, int gap, bool disableTm, int ag
 }
 
 void TfrmPellamMain::Button2Click(TObject*) {
+    // The heartbeat renews the kick budget while a test runs, manual or automatic.
     if (testing) {
         if (cbWatchdog->Checked()) controlWatchdog(false);
+        tmrIAmAlive->SetEnabled(false);
         testing = false;
         setBootExecute(true);
         setCrashDumpEnabled(kCrashDumpStop);
@@ -176,6 +175,8 @@ void TfrmPellamMain::Button2Click(TObject*) {
         Button2->SetCaption("Test");
         return;
     }
+    resetWatchdogCount();
+    tmrIAmAlive->SetEnabled(true);
     if (cbWatchdog->Checked()) controlWatchdog(true);
     setBootExecute(false);
     setCrashDumpEnabled(0);
@@ -283,10 +284,14 @@ void TfrmPellamMain::tmrTakeABreakTimer(TObject*) {
     startTuningStep();
 }
 
-void TfrmPellamMain::stopNextAuto() {
+void TfrmPellamMain::endWorkers() {
     tmrTakeABreak->SetEnabled(false);
     if (hdTuning_) hdTuning_->stop();
     if (hdBurn_) hdBurn_->stop();
+}
+
+void TfrmPellamMain::stopNextAuto() {
+    endWorkers();
     saveOption(ITEM_SAFEBOOT, kSafeBootOff);
     autoMode = false;
     autoVoltage = false;

@@ -245,6 +245,68 @@ TEST_F(Watchdog, ThermalControlIsWrittenOnlyWhenItChanges) {
 
 namespace {
 
+bool memoHas(TfrmPellamMain& f, const std::string& line) {
+    for (int i = 0; i < f.Memo1->Lines()->Count(); ++i)
+        if (f.Memo1->Lines()->Strings(i).str() == line) return true;
+    return false;
+}
+
+// A manual test of 60 s with the watchdog on. Without a renewal its first five kicks
+// would be the last to reach the firmware, which then resets the machine about 28 s
+// in; here the budget is spent at once, as those 20 s would spend it, and the
+// heartbeat (every 500 ms instead of 10 s) renews it, so the kicks go on. The test's
+// stop disarms the board.
+TEST_F(Watchdog, ManualTestRenewsTheBudgetAndItsStopDisarms) {
+    TfrmPellamMain& f = create(2, true);
+    f.cbWatchdog->SetChecked(true);
+    f.udTestSec->SetPosition(60);
+    f.tmrIAmAlive->SetInterval(500);
+    f.Button2->Click();
+    ASSERT_TRUE(applied(ITEM_BCLK, 42, 20000));
+    watchdogCount = 0;
+    const uint64_t spent = simboard::unixTimeMs();
+    EXPECT_TRUE(guitest::pumpUntil([&] { return board_->load().watchdogKickMs > spent; }, 6000))
+        << "a kick reached the board after the budget was spent";
+    EXPECT_EQ(board_->load().halt(simboard::unixTimeMs()), simboard::Halt::None);
+    f.Button2->Click();
+    EXPECT_TRUE(guitest::pumpUntil([&] { return !board_->load().watchdogArmed(); }, 6000));
+}
+
+// Closing the window while a manual test's step waits for a kick (the box checked
+// after the test start, so no kick comes): the step ends before the watchdog's stop,
+// which would wake it to apply its clock.
+TEST_F(Watchdog, ClosingDuringAManualTestEndsTheStepBeforeTheStop) {
+    TfrmPellamMain& f = create(2, true);
+    f.Button2->Click();
+    f.cbWatchdog->SetChecked(true);  // before the step reads it on the main thread
+    ASSERT_TRUE(guitest::pumpUntil([&] { return memoHas(f, "Next frequency: 142 x 20 = 2840 MHz"); }, 10000));
+    guitest::pumpUntil([] { return false; }, 500);  // the step waits for the kick
+    f.Close();
+    guitest::pumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(values(ITEM_BCLK).applied, 40u);
+    EXPECT_FALSE(board_->load().watchdogArmed());
+    const Lines log = programLogTexts(programFileName(".aging.log").str());
+    EXPECT_EQ(log.back(), "!!!!! setWatchdog - stop watchdog................");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("### Apply", 0) == 0; }),
+              0);
+}
+
+// ... and while its stress start waits for the kick before the CPU stress program
+// (right after the step's clock, itself right after a kick): no stress program starts.
+TEST_F(Watchdog, ClosingDuringAManualTestEndsTheStressStartBeforeTheStop) {
+    TfrmPellamMain& f = create(2, true);
+    f.cbWatchdog->SetChecked(true);
+    f.Button2->Click();
+    ASSERT_TRUE(applied(ITEM_BCLK, 42, 20000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return memoHas(f, "Start CPU Burning........................."); }, 3000));
+    guitest::pumpUntil([] { return false; }, 300);
+    f.Close();
+    guitest::pumpUntil([] { return false; }, 2000);
+    EXPECT_TRUE(recordFiles().empty()) << "a stress program started";
+    EXPECT_FALSE(memoHas(f, "Start memory access........."));
+    EXPECT_FALSE(board_->load().watchdogArmed());
+}
+
 // A run with the watchdog: the thread kicks from the test start, and each step's
 // clock waits for a kick.
 TEST_F(Watchdog, AutoRunKicksAndEachStepWaitsForAKick) {
