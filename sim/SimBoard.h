@@ -191,6 +191,11 @@ uint64_t requestCount();
 // valid, as a firmware whose read fails would; 0 ends it. For tests.
 void failItemReads(uint32_t itemId);
 
+// The note of a normal end that the simulated machine reads: a program that opened
+// the device signals the event of this name followed by "." and its process id when
+// it ends through exit() (returning from main); a kill or a crash does not. The
+// machine (machinectl) makes the event before the program runs.
+constexpr char kNormalEndEvent[] = "PellamMachineNormalEnd";
 
 // Registers of the board at boardPath(), for the simulated register-access library.
 // False when the register is not held, the machine has halted, or the board cannot
