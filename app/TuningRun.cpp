@@ -33,6 +33,17 @@ int currentNumber(uint32_t itemId) {
     return optionNumber(itemId, static_cast<int>(getCurrentOption(itemId)));
 }
 
+// One line in the memo and the program log.
+void logRunLine(const AnsiString& line) {
+    addLog(line);
+    agingLog(line);
+}
+
+AnsiString unreadableLine(uint32_t itemId) {
+    return AnsiString().sprintf("***** getCurrentOption - %.30s(0x%.8x) cannot be read, not written..",
+                                itemRecord(itemId).szItemName, itemId);
+}
+
 // The firmware's tuning list for `mhz`, in a zeroed buffer.
 std::unique_ptr<TuningList> tuningList(int mhz) {
     auto list = std::make_unique<TuningList>();
@@ -103,11 +114,8 @@ void TfrmPellamMain::Button4Click(TObject* sender) {
         stopNextAuto();
         Button4->SetCaption("Auto");
         Button2->SetVisible(true);
-        tmrIAmAlive->SetEnabled(false);
         return;
     }
-    resetWatchdogCount();
-    tmrIAmAlive->SetEnabled(true);
     TmFile(FILE_DELETE);
     saveLastWorkingFsb(startBclk);
     readTuningProfile(*this, &profile);
@@ -167,8 +175,10 @@ void TfrmPellamMain::prepareAuto(bool voltageOn, int gap, bool disableTm, int ag
 }
 
 void TfrmPellamMain::Button2Click(TObject*) {
+    // The heartbeat renews the kick budget while a test runs, manual or automatic.
     if (testing) {
         if (cbWatchdog->Checked()) controlWatchdog(false);
+        tmrIAmAlive->SetEnabled(false);
         testing = false;
         setBootExecute(true);
         setCrashDumpEnabled(kCrashDumpStop);
@@ -176,6 +186,8 @@ void TfrmPellamMain::Button2Click(TObject*) {
         Button2->SetCaption("Test");
         return;
     }
+    resetWatchdogCount();
+    tmrIAmAlive->SetEnabled(true);
     if (cbWatchdog->Checked()) controlWatchdog(true);
     setBootExecute(false);
     setCrashDumpEnabled(0);
@@ -212,11 +224,26 @@ void TfrmPellamMain::tuningStepThread() {
         workerSleep(2000);
     }
 
-    const int cur = static_cast<int>(getCurrentOption(ITEM_BCLK));
+    // A clock or ratio that cannot be read would make every value below wrong: the
+    // step writes nothing and the run ends, the firmware keeping its stored clock.
+    uint32_t clockOption = 0;
+    uint32_t ratioOption = 0;
+    const bool clockRead = readCurrentOption(ITEM_BCLK, &clockOption);
+    const bool ratioRead = readCurrentOption(ITEM_CPU_RATIO, &ratioOption);
+    if (!clockRead || !ratioRead) {
+        if (!clockRead) logRunLine(unreadableLine(ITEM_BCLK));
+        if (!ratioRead) logRunLine(unreadableLine(ITEM_CPU_RATIO));
+        logRunLine("***** pellam terminate at the stored safe clock..");
+        workerSynchronize([this] {
+            if (testing) (autoMode ? Button4 : Button2)->Click();
+        });
+        return;
+    }
+    const int cur = static_cast<int>(clockOption);
     const int curMHz = optionNumber(ITEM_BCLK, cur);
     const int next = s.fromLast != -1 ? s.fromLast : cur + s.step;
     const int nextMHz = optionNumber(ITEM_BCLK, next);
-    const int ratio = currentNumber(ITEM_CPU_RATIO);
+    const int ratio = optionNumber(ITEM_CPU_RATIO, static_cast<int>(ratioOption));
     addLog(Format("Last working frequency: %d x %d = %d MHz", curMHz, ratio, curMHz * ratio));
     addLog(Format("Next frequency: %d x %d = %d MHz", nextMHz, ratio, nextMHz * ratio));
 
@@ -283,10 +310,14 @@ void TfrmPellamMain::tmrTakeABreakTimer(TObject*) {
     startTuningStep();
 }
 
-void TfrmPellamMain::stopNextAuto() {
+void TfrmPellamMain::endWorkers() {
     tmrTakeABreak->SetEnabled(false);
     if (hdTuning_) hdTuning_->stop();
     if (hdBurn_) hdBurn_->stop();
+}
+
+void TfrmPellamMain::stopNextAuto() {
+    endWorkers();
     saveOption(ITEM_SAFEBOOT, kSafeBootOff);
     autoMode = false;
     autoVoltage = false;

@@ -143,8 +143,11 @@ void TfrmPellamMain::FormShow(TObject*) {
 }
 
 // A run is stopped, else its marker goes; the firmware is left without a safe-boot
-// clock for the next boot and with its watchdog stopped.
+// clock for the next boot and with its watchdog stopped. The step and stress start
+// threads end first in every mode: woken by the watchdog's stop, a waiting one would
+// apply its clock or start the stress programs.
 void TfrmPellamMain::FormClose(TObject*, TCloseAction&) {
+    endWorkers();
     if (autoMode || continueAuto)
         stopNextAuto();
     else

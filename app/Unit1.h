@@ -180,6 +180,9 @@ private:
 
     void tuningStepThread();
     void burnThread();
+    // Stops the break and ends the step and stress start threads; no firmware write
+    // of theirs happens after this returned.
+    void endWorkers();
     void agingRestart();
     void startCountdown();
     void thermalWatch();

@@ -47,7 +47,8 @@ void resetWatchdogCount() {
 int setWatchdog(uint32_t value) {
     const DWORD start = timeGetTime();
     if (value == kWatchdogStop) agingLog("!!!!! setWatchdog - stop watchdog................");
-    if (watchdogCount.fetch_sub(1) > 0) setItem(ITEM_WATCHDOG, value, SET_ITEM_APPLY);
+    // The budget limits kicks; a stop always reaches the firmware.
+    if (value == kWatchdogStop || watchdogCount.fetch_sub(1) > 0) setItem(ITEM_WATCHDOG, value, SET_ITEM_APPLY);
     if (HANDLE event = watchdogEventHandle.load()) SetEvent(event);
     return static_cast<int>(timeGetTime() - start);
 }
@@ -59,7 +60,7 @@ void waitWatchdog() {
 }
 
 WatchdogThread::WatchdogThread(DWORD periodMs)
-    : periodMs_(periodMs), running_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), worker_([this] { run(); }) {}
+    : periodMs_(periodMs), running_(CreateEventA(nullptr, FALSE, FALSE, nullptr)), worker_([this] { run(); }) {}
 
 void WatchdogThread::resume() {
     setWatchdog(kWatchdogKick);
@@ -69,7 +70,6 @@ void WatchdogThread::resume() {
 }
 
 void WatchdogThread::suspend() {
-    ResetEvent(running_.get());
     suspendRequest_ = true;
     addLog("SuspendThread(hdWatchdog)");
 }
@@ -82,7 +82,8 @@ void WatchdogThread::run() {
             setWatchdog(kWatchdogStop);
             addLog("### watchdog thread will be suspended..............");
             if (suspendRequest_) {
-                workerWait(running_.get());
+                do workerWait(running_.get());
+                while (suspendRequest_);
                 addLog("### this line will show ............");
             }
         }

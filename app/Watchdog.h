@@ -27,9 +27,10 @@ extern std::atomic<int> watchdogCount;
 // The budget back to kWatchdogBudget.
 void resetWatchdogCount();
 
-// Pays one unit of the budget: while there was budget left, applies `value` to
-// ITEM_WATCHDOG (the stop value too); then wakes waitWatchdog. Returns the
-// milliseconds the call took. The stop value is logged in the program log.
+// Applies `value` to ITEM_WATCHDOG, then wakes waitWatchdog. A kick pays one unit
+// of the budget and reaches the firmware only while there was budget left; the stop
+// value is not paid for, always sent, and logged in the program log. Returns the
+// milliseconds the call took.
 int setWatchdog(uint32_t value);
 
 // Blocks until the next setWatchdog of this process, or another process's signal of
@@ -56,9 +57,11 @@ public:
 private:
     void run();
 
-    // Set while the thread is to kick; reset before a suspend request is raised,
-    // so that a resume between the request's check and the wait is never lost.
     const DWORD periodMs_;
+    // Signalled by each resume (auto-reset): a waiting thread wakes for the resume
+    // even when a suspend follows before it ran, so the firmware watchdog that the
+    // resume armed is stopped; a stale signal only makes the thread look at the
+    // request again.
     vcl::unique_handle running_;
     std::atomic<bool> suspendRequest_{false};
     Worker worker_;  // last: the thread starts once the rest exists

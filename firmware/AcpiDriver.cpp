@@ -1,5 +1,7 @@
 #include "firmware/AcpiDriver.h"
 
+#include "base/AgingLog.h"
+#include "base/MemoLog.h"
 #include "firmware/DeviceIo.h"
 #include "firmware/EvalRequest.h"
 #include "firmware/ReplyReader.h"
@@ -67,6 +69,13 @@ public:
 private:
     HANDLE event_;
 };
+
+// Whether the first `count` words of a tuning list hold a whole end pair.
+bool hasEndPair(const uint32_t* list, size_t count) {
+    for (size_t i = 0; i + 1 < count; i += 2)
+        if (list[i] == kTuningListEnd) return true;
+    return false;
+}
 
 // Evaluates `method` with `wordCount` words under the lock into `reply`
 // (kReplyBytes long); on success `size` is the byte count returned.
@@ -167,16 +176,24 @@ int getTuningTable(uint32_t mhz, void* dest, uint32_t itemId) {
     if (!evalLocked(METHOD_GITM, words, 2, reply, size)) return 1;
     ReplyReader reader(reply.data(), size, ReplyReader::Count::LowByte);
     ReplyArgument arg;
+    size_t listWords = 0;  // of the last list copied, as far as its words arrived
     while (reader.next(arg)) {
         // Words 2 to w - 1 of a buffer of w words are the list.
         constexpr size_t kSkipped = 8;
         if (!arg.is(AcpiArgumentType::Buffer) || arg.available <= kSkipped) continue;
-        const size_t words = arg.length / 4;
-        const size_t bytes = std::min(
-            {(words > 2 ? words - 2 : 0) * 4, arg.available - kSkipped, static_cast<size_t>(kTuningListBytes)});
+        const size_t bytes = std::min((arg.available - kSkipped) / 4 * 4, static_cast<size_t>(kTuningListBytes));
         std::memcpy(dest, arg.data + kSkipped, bytes);
+        listWords = bytes / 4;
     }
-    return 0;
+    if (hasEndPair(static_cast<const uint32_t*>(dest), listWords)) return 0;
+    // A reply cut short would leave half a pair, or part of an item id, to be written.
+    std::memset(dest, 0, kTuningListBytes);
+    static_cast<uint32_t*>(dest)[0] = kTuningListEnd;
+    const AnsiString line =
+        AnsiString().sprintf("### getTuningTable - %u MHz: no end pair in the reply, list refused..", mhz);
+    addLog(line);
+    agingLog(line);
+    return 2;
 }
 
 uint32_t lastAcpiError() {

@@ -63,7 +63,10 @@ int getGroup(uint32_t group, void* reply, uint32_t capacity, uint32_t* returned 
 // Under the firmware lock, "GITM" {itemId, mhz}; the data of every buffer
 // argument of the reply, from its third word on, is copied to the start of
 // `dest` (a later one overwrites an earlier one). 0 success, 1 no destination
-// or the evaluation failed.
+// or the evaluation failed, 2 the last list copied holds no whole end pair
+// {kTuningListEnd, option} within its bytes and the destination: the list is
+// refused ("### getTuningTable - ..." in the memo and the program log) and
+// `dest` becomes the empty list.
 // REQUIRES: `dest` holds kTuningListBytes bytes.
 int getTuningTable(uint32_t mhz, void* dest, uint32_t itemId);
 

@@ -182,8 +182,12 @@ int formatOptionValue(uint32_t itemId, float value, char* text, int exponent) {
 
 uint32_t getCurrentOption(uint32_t itemId) {
     uint32_t value = 0;
-    getItem(itemId, &value);
+    readCurrentOption(itemId, &value);
     return value;
+}
+
+bool readCurrentOption(uint32_t itemId, uint32_t* option) {
+    return getItem(itemId, option) == 0;
 }
 
 tagNEWCOMMONDATA itemRecord(uint32_t itemId) {

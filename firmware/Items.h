@@ -60,6 +60,9 @@ tagNEWCOMMONDATA itemRecord(uint32_t itemId);
 
 // The item's current option by "GITM"; 0 when it cannot be read.
 uint32_t getCurrentOption(uint32_t itemId);
+// The same, telling a failed read: false, and *option untouched, when the item
+// cannot be read.
+bool readCurrentOption(uint32_t itemId, uint32_t* option);
 
 // The display text of option n. Out of range (also for an item that is not
 // found): the memo line " ** Wrong option number(n) of item(0x...)[name]" and

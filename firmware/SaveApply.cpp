@@ -66,9 +66,14 @@ bool applyOption(uint32_t itemId, uint32_t option) {
 void SaveTuning(const TuningList& list, bool useCurrent, bool onlyIfNotLower) {
     walk(list, [&](const TuningPair& pair) {
         const uint32_t id = pair.itemId;
-        const uint32_t opt = useCurrent ? getCurrentOption(id) : pair.option;
+        uint32_t cur = 0;
+        if ((useCurrent || onlyIfNotLower) && !readCurrentOption(id, &cur)) {
+            agingLog("### SaveTuning - " + optionLine(id, pair.option) + " - current unreadable, not save..");
+            return;
+        }
+        const uint32_t opt = useCurrent ? cur : pair.option;
         if (onlyIfNotLower) {
-            if (opt < getCurrentOption(id)) {
+            if (opt < cur) {
                 agingLog("### SaveTuning - " + optionLine(id, opt) + " - opt <= current, not save..");
                 return;
             }
@@ -84,8 +89,13 @@ void SaveTuning(const TuningList& list, bool useCurrent, bool onlyIfNotLower) {
 void DoTuning(const TuningList& list, bool useCurrent) {
     walk(list, [&](const TuningPair& pair) {
         const uint32_t id = pair.itemId;
-        const uint32_t opt = useCurrent ? getCurrentOption(id) : pair.option;
-        if (opt > getCurrentOption(id)) {
+        uint32_t cur = 0;
+        if (!readCurrentOption(id, &cur)) {
+            agingLog("### DoTuning - " + optionLine(id, pair.option) + " - current unreadable, not apply..");
+            return;
+        }
+        const uint32_t opt = useCurrent ? cur : pair.option;
+        if (opt > cur) {
             applyOption(id, opt);
             setItemNotSaveVoltageCmos(id, false);
         } else {

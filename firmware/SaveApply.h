@@ -42,9 +42,12 @@ bool applyOption(uint32_t itemId, uint32_t option);
 // at its current option instead of the listed one. onlyIfNotLower: an option below
 // the current one is skipped; otherwise an item already stored in this run (its
 // itemNotSaveVoltageCmos flag set) is skipped. A stored item gets its flag set.
+// An item whose current option is needed and cannot be read is skipped, with the
+// program-log line "### SaveTuning - ... - current unreadable, not save..".
 void SaveTuning(const TuningList& list, bool useCurrent, bool onlyIfNotLower);
 // Applies the pairs whose option (the current one with useCurrent) lies above the
-// item's current option, and clears their flags.
+// item's current option, and clears their flags. An item whose current option
+// cannot be read is skipped ("### DoTuning - ... - current unreadable, not apply..").
 void DoTuning(const TuningList& list, bool useCurrent);
 
 // True when the item was stored by SaveTuning in this run and not raised by

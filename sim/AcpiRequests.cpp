@@ -4,10 +4,13 @@
 
 #include "firmware/ItemCatalog.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace simboard {
 namespace {
+
+std::atomic<uint32_t> g_unreadable{0};  // failItemReads
 
 uint32_t wordAt(const uint8_t* p) {
     uint32_t v;
@@ -134,7 +137,7 @@ DWORD evaluate(Board& board, const Evaluation& eval, Reply& reply) {
             if (!eval.withArgs || w.size() > 2) return ERROR_INVALID_PARAMETER;
             if (w[0] == ITEM_TUNING_TABLE && w.size() == 2)
                 reply.buffer(tuningList(w[1]));
-            else if (findItem(w[0]))
+            else if (findItem(w[0]) && w[0] != g_unreadable)
                 reply.buffer({1, board.values(w[0]).applied});
             else
                 reply.buffer({0, 0});
@@ -162,6 +165,10 @@ DWORD evaluate(Board& board, const Evaluation& eval, Reply& reply) {
 }
 
 }  // namespace
+
+void failItemReads(uint32_t itemId) {
+    g_unreadable = itemId;
+}
 
 DWORD answerRequest(Board& board, DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) {
     if (returned) *returned = 0;

@@ -187,6 +187,16 @@ DWORD answerRequest(Board& board, DWORD code, const void* in, DWORD inSize, void
 // Requests that deviceio::deviceControl answered in this process (refused ones too).
 uint64_t requestCount();
 
+// From now on, in this process only, "GITM" of `itemId` answers that the item is not
+// valid, as a firmware whose read fails would; 0 ends it. For tests.
+void failItemReads(uint32_t itemId);
+
+// The note of a normal end that the simulated machine reads: a program that opened
+// the device signals the event of this name followed by "." and its process id when
+// it ends through exit() (returning from main); a kill or a crash does not. The
+// machine (machinectl) makes the event before the program runs.
+constexpr char kNormalEndEvent[] = "PellamMachineNormalEnd";
+
 // Registers of the board at boardPath(), for the simulated register-access library.
 // False when the register is not held, the machine has halted, or the board cannot
 // be read or written.

@@ -1,12 +1,16 @@
 // SimDevice.cpp - the device-I/O seam over the simulated board: every request reads
 // the board file, is answered and writes the board back, counted. A halted machine
-// answers no request and no register access.
+// answers no request and no register access. A program that opened the device notes
+// its normal end for the simulated machine.
 #include "firmware/DeviceIo.h"
 #include "sim/SimBoard.h"
+#include "vcl/Handle.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace simboard {
@@ -39,6 +43,13 @@ bool onRunningBoard(const std::function<bool(Board&)>& answer) {
         return running ? answer(board) : changed;
     });
     return running;
+}
+
+// Tells the simulated machine that the program ended normally (kNormalEndEvent).
+void noteNormalEnd() {
+    const std::string name = std::string(kNormalEndEvent) + "." + std::to_string(GetCurrentProcessId());
+    const vcl::unique_handle event(OpenEventA(EVENT_MODIFY_STATE, FALSE, name.c_str()));
+    if (event) SetEvent(event.get());
 }
 
 }  // namespace
@@ -89,6 +100,8 @@ HANDLE openDevice(const char* name) {
     }
     HANDLE device = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!device) return INVALID_HANDLE_VALUE;
+    static std::once_flag endNoted;
+    std::call_once(endNoted, [] { std::atexit(simboard::noteNormalEnd); });
     std::lock_guard<std::mutex> lock(simboard::g_devicesLock);
     simboard::g_devices.push_back(device);
     return device;

@@ -2,8 +2,9 @@
 // Windows and the user do inside the machine's Wine prefix.
 //
 //   machinectl entry          print the restart entry's command line (exit 1: none)
-//   machinectl run COMMAND    start a command line and wait until the program ends,
-//                             the machine halts or reboots, or the run concludes
+//   machinectl run COMMAND    start a command line and wait until the program ends
+//                             (normally, killed or crashed), the machine halts or
+//                             reboots, or the run concludes
 //   machinectl close          press OK on the completion screen, else close the
 //                             control window (exit 1: neither is there)
 //   machinectl freeze         suspend the thread that owns the control window, as a
@@ -29,8 +30,9 @@ constexpr char kUsage[] =
     "usage: machinectl entry | run COMMAND | close | freeze\n"
     "  entry     print the restart entry's command line (exit 1: none)\n"
     "  run       start COMMAND and wait; the last line says how it ended:\n"
-    "            result end CODE | result hang | result watchdog | result reboot |\n"
-    "            result concluded ok|ok+close|close|none CODE|running\n"
+    "            result ENDING | result hang | result watchdog | result reboot |\n"
+    "            result concluded ok|ok+close|close|none ENDING|running\n"
+    "            where ENDING is end CODE (a normal end), killed CODE or crash 0xCODE\n"
     "  close     press OK on the completion screen, else close the control window\n"
     "  freeze    suspend the thread that owns the control window\n";
 
@@ -40,6 +42,7 @@ constexpr char kControlWindowClass[] = "TfrmPellamMain";
 constexpr char kCompletionScreenClass[] = "TfrmGuiComplete";
 constexpr char kMovieButtonClass[] = "MyOleControl";
 
+constexpr DWORD kErrorSeverity = 0xC0000000;  // of the status codes of exceptions
 constexpr DWORD kPollMs = 100;
 constexpr DWORD kScreenWaitMs = 3000;      // for the completion screen after a run concluded
 constexpr DWORD kAfterOkWaitMs = 5000;     // for the program to end after its completion screen's OK
@@ -170,10 +173,18 @@ bool closeControlWindow() {
     return control && PostMessageA(control, WM_CLOSE, 0, 0);
 }
 
-std::string exitCodeOf(HANDLE process) {
+// How the ended program ended: "end CODE" when it noted a normal end, "crash CODE"
+// when its exit code is an exception's (hexadecimal), else "killed CODE".
+std::string endingOf(HANDLE process, HANDLE normalEnd) {
     DWORD code = 0;
     GetExitCodeProcess(process, &code);
-    return std::to_string(code);
+    if (WaitForSingleObject(normalEnd, 0) == WAIT_OBJECT_0) return "end " + std::to_string(code);
+    if ((code & kErrorSeverity) == kErrorSeverity) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
+        return std::string("crash ") + hex;
+    }
+    return "killed " + std::to_string(code);
 }
 
 // Set by the session window when Windows ends the session, as a reboot does.
@@ -222,10 +233,20 @@ int run(const std::string& commandLine) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     std::wstring line = wide(commandLine);
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    // Started suspended, so that the event for its note of a normal end exists first.
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                        &info))
         throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
     vcl::unique_handle process(info.hProcess);
     vcl::unique_handle thread(info.hThread);
+    const std::string endName = std::string(simboard::kNormalEndEvent) + "." + std::to_string(info.dwProcessId);
+    const vcl::unique_handle normalEnd(CreateEventA(nullptr, TRUE, FALSE, endName.c_str()));
+    if (!normalEnd) {
+        TerminateProcess(process.get(), 1);
+        throw std::runtime_error("cannot make the event " + endName + " (error " + std::to_string(GetLastError()) +
+                                 ")");
+    }
+    ResumeThread(thread.get());
     say("start " + commandLine);
 
     const std::string snapshot = withExtension(programOf(commandLine), ".sav");
@@ -234,7 +255,7 @@ int run(const std::string& commandLine) {
         if (waitHandlingMessages(process.get(), kPollMs)) {
             // A reboot may end the program before its messages reach this window.
             waitHandlingMessages(nullptr, kSessionEndWaitMs);
-            say(g_sessionEnding ? "result reboot" : "result end " + exitCodeOf(process.get()));
+            say(g_sessionEnding ? "result reboot" : "result " + endingOf(process.get(), normalEnd.get()));
             return 0;
         }
         if (g_sessionEnding) {
@@ -254,7 +275,7 @@ int run(const std::string& commandLine) {
             if (answer.empty() || !waitHandlingMessages(process.get(), kAfterOkWaitMs))
                 answer += std::string(answer.empty() ? "" : "+") + (closeControlWindow() ? "close" : "none");
             const bool ended = waitHandlingMessages(process.get(), kEndWaitMs);
-            say("result concluded " + answer + " " + (ended ? exitCodeOf(process.get()) : "running"));
+            say("result concluded " + answer + " " + (ended ? endingOf(process.get(), normalEnd.get()) : "running"));
             return 0;
         }
     }

@@ -346,6 +346,40 @@ TEST_F(TuningRun, StopDuringATestEndsItWithoutABreak) {
     EXPECT_TRUE(allEnded);
 }
 
+// The clock cannot be read when the second step starts (the first one raised it to
+// 142 MHz): that step writes nothing, neither clock nor voltages, and the run ends as
+// its Stop would, the firmware keeping the safe clock stored for the next boot.
+TEST_F(TuningRun, FailedClockReadWritesNothingAndEndsTheRunAtTheStoredSafeClock) {
+    board_->setOptions({{ITEM_BCLK, 38}}, SET_ITEM_STORE);
+    TfrmPellamMain& f = create(2, true);
+    f.udBreak->SetPosition(3);
+    f.Button4->Click();
+    ASSERT_TRUE(applied(ITEM_BCLK, 42, 20000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return f.tmrTakeABreak->Enabled(); }, 15000));
+    simboard::failItemReads(ITEM_BCLK);
+    const simboard::Board before = board_->load();
+    const bool ended = guitest::pumpUntil([&] { return !f.testing; }, 10000);
+    simboard::failItemReads(0);
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(autoMode);
+    const simboard::Board after = board_->load();
+    for (const simboard::ItemDef& d : simboard::boardItems()) {
+        if (d.id == ITEM_SAFEBOOT) continue;  // the stop's
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(after.values(d.id).applied, before.values(d.id).applied);
+        EXPECT_EQ(after.values(d.id).stored, before.values(d.id).stored);
+    }
+    EXPECT_EQ(after.values(ITEM_BCLK).applied, 42u);
+    EXPECT_EQ(after.values(ITEM_BCLK).stored, 38u);
+    Lines tail = {"***** getCurrentOption - BCLK Frequency(0x03010011) cannot be read, not written..",
+                  "***** pellam terminate at the stored safe clock.."};
+    tail.insert(tail.end(), kRunStop.begin(), kRunStop.end());
+    const Lines log = logLines();
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(Lines(log.end() - tail.size(), log.end()), tail);
+    EXPECT_TRUE(simboard::loadTasks(board_->path()).empty()) << "no restart entry";
+}
+
 // The Stop button of the progress screens: its window closes and the run stops.
 TEST_F(TuningRun, StopFromTheProgressScreensStopsTheRun) {
     RecordingScreens screens;

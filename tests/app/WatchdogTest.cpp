@@ -66,8 +66,11 @@ TEST_F(Watchdog, TheBudgetLetsFiveKicksThroughWithoutAHeartbeat) {
     EXPECT_LT(watchdogCount.load(), -2) << "the thread went on kicking";
 }
 
-// The stop value with no budget left: logged, not sent, the waiting thread woken.
-TEST_F(Watchdog, StopWithoutBudgetIsLoggedNotSentAndWakesTheWait) {
+// The stop value with no budget left: logged, sent (the board disarmed), the waiting
+// thread woken, the budget untouched.
+TEST_F(Watchdog, StopWithoutBudgetIsLoggedSentAndWakesTheWait) {
+    setWatchdog(kWatchdogKick);
+    ASSERT_TRUE(board_->load().watchdogArmed());
     std::atomic<bool> woken{false};
     std::thread waiter([&] {
         waitWatchdog();
@@ -75,7 +78,6 @@ TEST_F(Watchdog, StopWithoutBudgetIsLoggedNotSentAndWakesTheWait) {
     });
     Sleep(300);  // the waiter has reset the event and waits
     watchdogCount = 0;
-    const uint64_t start = kicks();
     EXPECT_GE(setWatchdog(kWatchdogStop), 0);
     const DWORD begin = GetTickCount();
     while (!woken && GetTickCount() - begin < 5000) Sleep(10);
@@ -86,10 +88,35 @@ TEST_F(Watchdog, StopWithoutBudgetIsLoggedNotSentAndWakesTheWait) {
     }
     waiter.join();
     EXPECT_TRUE(woken);
-    EXPECT_EQ(kicks(), start);
-    EXPECT_EQ(watchdogCount.load(), -1);
+    EXPECT_FALSE(board_->load().watchdogArmed());
+    EXPECT_EQ(watchdogCount.load(), 0);
     EXPECT_EQ(programLogTexts(programFileName(".aging.log").str()),
               Lines({"!!!!! setWatchdog - stop watchdog................"}));
+}
+
+// The thread's stop reaches the firmware, which ends disarmed: when the stop comes
+// with one unit left, which the thread's kick before its stop takes, and when it comes
+// right after the resume, before the thread has run (the resume's own kick armed the
+// firmware watchdog; the thread still wakes to stop it).
+TEST_F(Watchdog, TheThreadsStopAlwaysDisarmsTheBoard) {
+    for (bool afterAKick : {true, false}) {
+        SCOPED_TRACE(afterAKick ? "one unit left" : "right after the resume");
+        DeleteFileA(programFileName(".aging.log").c_str());
+        resetWatchdogCount();
+        WatchdogThread thread(200);
+        const uint64_t before = kicks();
+        thread.resume();
+        if (afterAKick) {
+            ASSERT_TRUE(guitest::pumpUntil([&] { return kicks() >= before + 2; }, 2000)) << "the thread's kick";
+            Sleep(50);  // the thread waits for its next kick
+            watchdogCount = 1;
+        }
+        thread.suspend();
+        const std::string stop = "!!!!! setWatchdog - stop watchdog................";
+        ASSERT_TRUE(guitest::pumpUntil(
+            [&] { return programLogTexts(programFileName(".aging.log").str()) == Lines({stop}); }, 3000));
+        EXPECT_FALSE(board_->load().watchdogArmed());
+    }
 }
 
 // waitWatchdog returns with the thread's next kick; between kicks the thread sleeps
@@ -217,6 +244,68 @@ TEST_F(Watchdog, ThermalControlIsWrittenOnlyWhenItChanges) {
 }  // namespace
 
 namespace {
+
+bool memoHas(TfrmPellamMain& f, const std::string& line) {
+    for (int i = 0; i < f.Memo1->Lines()->Count(); ++i)
+        if (f.Memo1->Lines()->Strings(i).str() == line) return true;
+    return false;
+}
+
+// A manual test of 60 s with the watchdog on. Without a renewal its first five kicks
+// would be the last to reach the firmware, which then resets the machine about 28 s
+// in; here the budget is spent at once, as those 20 s would spend it, and the
+// heartbeat (every 500 ms instead of 10 s) renews it, so the kicks go on. The test's
+// stop disarms the board.
+TEST_F(Watchdog, ManualTestRenewsTheBudgetAndItsStopDisarms) {
+    TfrmPellamMain& f = create(2, true);
+    f.cbWatchdog->SetChecked(true);
+    f.udTestSec->SetPosition(60);
+    f.tmrIAmAlive->SetInterval(500);
+    f.Button2->Click();
+    ASSERT_TRUE(applied(ITEM_BCLK, 42, 20000));
+    watchdogCount = 0;
+    const uint64_t spent = simboard::unixTimeMs();
+    EXPECT_TRUE(guitest::pumpUntil([&] { return board_->load().watchdogKickMs > spent; }, 6000))
+        << "a kick reached the board after the budget was spent";
+    EXPECT_EQ(board_->load().halt(simboard::unixTimeMs()), simboard::Halt::None);
+    f.Button2->Click();
+    EXPECT_TRUE(guitest::pumpUntil([&] { return !board_->load().watchdogArmed(); }, 6000));
+}
+
+// Closing the window while a manual test's step waits for a kick (the box checked
+// after the test start, so no kick comes): the step ends before the watchdog's stop,
+// which would wake it to apply its clock.
+TEST_F(Watchdog, ClosingDuringAManualTestEndsTheStepBeforeTheStop) {
+    TfrmPellamMain& f = create(2, true);
+    f.Button2->Click();
+    f.cbWatchdog->SetChecked(true);  // before the step reads it on the main thread
+    ASSERT_TRUE(guitest::pumpUntil([&] { return memoHas(f, "Next frequency: 142 x 20 = 2840 MHz"); }, 10000));
+    guitest::pumpUntil([] { return false; }, 500);  // the step waits for the kick
+    f.Close();
+    guitest::pumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(values(ITEM_BCLK).applied, 40u);
+    EXPECT_FALSE(board_->load().watchdogArmed());
+    const Lines log = programLogTexts(programFileName(".aging.log").str());
+    EXPECT_EQ(log.back(), "!!!!! setWatchdog - stop watchdog................");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("### Apply", 0) == 0; }),
+              0);
+}
+
+// ... and while its stress start waits for the kick before the CPU stress program
+// (right after the step's clock, itself right after a kick): no stress program starts.
+TEST_F(Watchdog, ClosingDuringAManualTestEndsTheStressStartBeforeTheStop) {
+    TfrmPellamMain& f = create(2, true);
+    f.cbWatchdog->SetChecked(true);
+    f.Button2->Click();
+    ASSERT_TRUE(applied(ITEM_BCLK, 42, 20000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return memoHas(f, "Start CPU Burning........................."); }, 3000));
+    guitest::pumpUntil([] { return false; }, 300);
+    f.Close();
+    guitest::pumpUntil([] { return false; }, 2000);
+    EXPECT_TRUE(recordFiles().empty()) << "a stress program started";
+    EXPECT_FALSE(memoHas(f, "Start memory access........."));
+    EXPECT_FALSE(board_->load().watchdogArmed());
+}
 
 // A run with the watchdog: the thread kicks from the test start, and each step's
 // clock waits for a kick.

@@ -218,27 +218,42 @@ TEST_F(AcpiDriver, GetGroupResults) {
 
 TEST_F(AcpiDriver, TuningTableTakesEveryBufferFromItsThirdWord) {
     answerAlways(fake::Reply()
-                     .buffer({0xAAAA, 0xBBBB, 1, 2, 3, 4})
+                     .buffer({0xAAAA, 0xBBBB, 1, 2, 3, 4, kTuningListEnd, 0})
                      .integer(5)
-                     .buffer({0xAAAA, 0xBBBB, 7, 8})
+                     .buffer({0xAAAA, 0xBBBB, 7, 8, kTuningListEnd, 0})
                      .string("not a list"));
     std::vector<uint32_t> table(kTuningListBytes / 4, 0);
     ASSERT_EQ(getTuningTable(3400, table.data(), ITEM_TUNING_TABLE), 0);
-    EXPECT_EQ(std::vector<uint32_t>(table.begin(), table.begin() + 5), (std::vector<uint32_t>{7, 8, 3, 4, 0}));
+    EXPECT_EQ(std::vector<uint32_t>(table.begin(), table.begin() + 7),
+              (std::vector<uint32_t>{7, 8, kTuningListEnd, 0, kTuningListEnd, 0, 0}));
     EXPECT_EQ(getTuningTable(3400, nullptr, ITEM_TUNING_TABLE), 1);
     failAlways(ERROR_GEN_FAILURE);
     EXPECT_EQ(getTuningTable(3400, table.data(), ITEM_TUNING_TABLE), 1);
 }
 
+// The copy stops at 4 KB: a list whose end pair is the buffer's last pair counts; one
+// whose end pair lies beyond it is refused and becomes the empty list. Nothing is
+// written past the buffer.
 TEST_F(AcpiDriver, TuningTableNeverWritesPastItsFourKilobytes) {
+    constexpr size_t kLastPair = kTuningListBytes / 4 - 2;
     std::vector<uint32_t> words(3000);
     for (uint32_t i = 0; i < words.size(); ++i) words[i] = i;
+    words[2 + kLastPair] = kTuningListEnd;
     answerAlways(fake::Reply().buffer(words));
     GuardedBuffer table(kTuningListBytes);
     ASSERT_EQ(getTuningTable(3400, table.data(), ITEM_TUNING_TABLE), 0);
     uint32_t last = 0;
     std::memcpy(&last, table.data() + kTuningListBytes - 4, 4);
     EXPECT_EQ(last, 2u + kTuningListBytes / 4 - 1);
+
+    words[2 + kLastPair] = 0;
+    words[2 + kLastPair + 2] = kTuningListEnd;
+    answerAlways(fake::Reply().buffer(words));
+    GuardedBuffer beyond(kTuningListBytes);
+    EXPECT_EQ(getTuningTable(3400, beyond.data(), ITEM_TUNING_TABLE), 2);
+    uint32_t first = 0;
+    std::memcpy(&first, beyond.data(), 4);
+    EXPECT_EQ(first, kTuningListEnd);
 }
 
 // The firmware lock is shared by name; the test holds it like another program would.

@@ -1,6 +1,7 @@
 // machinectl.exe, the simulated machine's Windows side: the restart entry it reads,
-// and the user's answer to a concluded run and the frozen main thread, played on
-// windows of this test that carry the program's class names.
+// how a program it runs ended, and the user's answer to a concluded run and the
+// frozen main thread, played on windows of this test that carry the program's class
+// names.
 #include "support/BoardFixture.h"
 #include "support/GuiTest.h"
 #include "vcl/Handle.h"
@@ -87,6 +88,28 @@ TEST_F(MachineCtl, EntryIsTheTaskElseTheRunValue) {
               "\"C:\\Pr\xC3\xBC"
               "fung\\PellamSim.exe\" -contauto -aging\r\n")
         << "the task, by name in any case, before the Run value";
+}
+
+// How a program on the board ended: by itself (whatever its exit code), killed (here
+// with exit code 0, as Wine also reports a process killed from Linux), or crashed.
+TEST_F(MachineCtl, RunTellsANormalEndFromAKillAndACrash) {
+    board.reset();
+    const struct {
+        const char* how;
+        const char* result;
+    } cases[] = {
+        {"end 0", "result end 0"},
+        {"end 3", "result end 3"},
+        {"kill", "result killed 0"},
+        {"crash", "result crash 0xC0000005"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string command = testsupport::binDir() + "sim_end_probe.exe " + c.how;
+        const testsupport::ProcessResult run = machinectl("run \"" + command + "\"");
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        EXPECT_EQ(run.output, "start " + command + "\r\n" + c.result + "\r\n");
+    }
 }
 
 // The completion screen's OK: a button of that text, or the movie window that draws
