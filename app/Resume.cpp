@@ -89,12 +89,7 @@ bool TfrmPellamMain::resumeDecision() {
         agingRestart();
         return false;
     } else {
-        addLog("");
-        addLog("");
-        addLog("***** stop pellam..........");
-        continueAuto = false;
-        stopNextAuto();
-        completeReason = 1;
+        stopAllTriesUsed();
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "vcl/SysUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -67,7 +68,8 @@ void readTries(bool discard) {
         vcl::unique_hfile file(
             CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         LARGE_INTEGER size;
-        if (file && !discard && GetFileSizeEx(file.get(), &size)) tryRecord[i] = static_cast<int>(size.QuadPart);
+        if (file && !discard && GetFileSizeEx(file.get(), &size))
+            tryRecord[i] = static_cast<int>(std::min<LONGLONG>(size.QuadPart, INT_MAX));
     }
     if (discard) return;
     std::sort(std::begin(tryRecord), std::end(tryRecord), std::greater<int>());
@@ -77,7 +79,8 @@ void readTries(bool discard) {
     currentTry = slot;
 }
 
-void writeTries(bool noReadBack) {
+bool writeTries(bool noReadBack) {
+    bool written = true;
     for (int i = currentTry; i < 3; ++i) {
         const AnsiString path = tryFileName(i);
         if (FileExists(path)) deleteFile(path);
@@ -85,17 +88,42 @@ void writeTries(bool noReadBack) {
         vcl::unique_hfile file = createWriteThrough(path);
         if (!file) {
             addLog("***** cannot write file: " + path);
+            written = false;
             continue;
         }
-        const std::string zeros(static_cast<size_t>(tryRecord[i]), '\0');
+        // The record's length in zero bytes: the file is extended to it.
+        LARGE_INTEGER length;
+        length.QuadPart = tryRecord[i];
+        if (!SetFilePointerEx(file.get(), length, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get())) {
+            logLastError();
+            written = false;
+        }
+    }
+    if (!noReadBack) {
+        for (int i = 0; i < 3; ++i) {
+            readTries(true);
+            Sleep(5);
+        }
+    }
+    return written;
+}
+
+bool replaceFileWriteThrough(const AnsiString& path, const std::string& bytes) {
+    const AnsiString temp = path + ".new";
+    bool done = false;
+    {
+        vcl::unique_hfile file = createWriteThrough(temp);
         DWORD written = 0;
-        if (!WriteFile(file.get(), zeros.data(), static_cast<DWORD>(zeros.size()), &written, nullptr)) logLastError();
+        done = file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size() && FlushFileBuffers(file.get());
     }
-    if (noReadBack) return;
-    for (int i = 0; i < 3; ++i) {
-        readTries(true);
-        Sleep(5);
+    done = done && MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!done) {
+        const DWORD error = GetLastError();
+        DeleteFileA(temp.c_str());
+        SetLastError(error);
     }
+    return done;
 }
 
 void logLastError() {

@@ -6,12 +6,19 @@
 //   ...
 //   setCrashDumpEnabled(kCrashDumpStop);  // it stops: the user's value comes back
 //   setBootExecute(true);
+//   ...
+//   restoreCrashDumpEnabled();  // the run ends: whatever is still remembered comes back
+//   restoreBootExecute();
 //
 // Before a run first changes a registry value, the value as it stands (type and
 // bytes, or its absence) is remembered in "<program>.restore" beside the
 // executable, so that the memory outlives the run's reboots; a later start keeps
-// the first memory. The stop restores exactly what was remembered and forgets it;
-// only when nothing was remembered does it write the fixed stop value.
+// the first memory. The memory is replaced whole and written through before the
+// registry changes. A restore puts back exactly what was remembered and forgets it;
+// a restore that fails keeps the memory. A memory that fails its check (unknown
+// names, a type that does not fit the value, broken hexadecimal, too large) is set
+// aside as "<program>.restore.damaged" with a program-log line, and both values
+// count as remembered at their fixed stop values.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +35,9 @@ void setBootStatus(uint8_t a, uint8_t b);
 
 // n = kCrashDumpStop: restore the remembered value, or write 3 when none is
 // remembered. Any other n: remember the value unless remembered, then write n.
-// The key is never created. Raises ERegistryException when the value cannot be
-// written, EIniFileException (nothing changed) when the memory cannot be written.
+// The key is never created. Raises ERegistryException when the key cannot be opened
+// or the value cannot be read or written (what was remembered stays remembered),
+// EIniFileException (nothing changed) when the memory cannot be read or written.
 void setCrashDumpEnabled(int n);
 
 // restore: restore the remembered value, or write kBootExecuteStop when none is
@@ -38,3 +46,8 @@ void setCrashDumpEnabled(int n);
 // keeps it, or REG_EXPAND_SZ), REG_SZ for a missing value or another type. Errors
 // as setCrashDumpEnabled.
 void setBootExecute(bool restore);
+
+// The end of a run: the remembered value goes back and is forgotten; nothing is
+// written when nothing is remembered. Errors as setCrashDumpEnabled.
+void restoreCrashDumpEnabled();
+void restoreBootExecute();

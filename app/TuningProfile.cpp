@@ -1,7 +1,23 @@
 #include "app/TuningProfile.h"
 
 #include "app/Unit1.h"
+#include "base/MemoLog.h"
 #include "vcl/Registry.h"
+
+namespace {
+
+// The DWORD `name` of the open key into *value when it is there. A value that cannot
+// be read leaves *value and gives a memo line naming it.
+void readProfileValue(const TRegistry& reg, const char* name, int* value) {
+    if (!reg.ValueExists(name)) return;
+    try {
+        *value = reg.ReadInteger(name);
+    } catch (const ERegistryException& e) {
+        addLog(AnsiString("***** profile value ") + name + " not read, default kept: " + e.Message());
+    }
+}
+
+}  // namespace
 
 void readTuningProfile(const TfrmPellamMain& form, tuningProfile* profile, VersionQuery query) {
     if (!profile) return;
@@ -11,6 +27,6 @@ void readTuningProfile(const TfrmPellamMain& form, tuningProfile* profile, Versi
     TRegistry reg;
     reg.SetRootKey(isVistaOrLater(query) ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);
     if (!reg.OpenKeyReadOnly(kTuningProfileKey)) return;
-    if (reg.ValueExists("PellamFreq")) profile->dramOption = reg.ReadInteger("PellamFreq");
-    if (reg.ValueExists("PellamVolt")) profile->autoVoltage = reg.ReadInteger("PellamVolt");
+    readProfileValue(reg, "PellamFreq", &profile->dramOption);
+    readProfileValue(reg, "PellamVolt", &profile->autoVoltage);
 }

@@ -19,5 +19,6 @@ struct tuningProfile {
 // Fills *profile: the defaults from the form (dramOption 3 when dram1333 is checked,
 // else 2; autoVoltage 1 when voltage is checked, else 0), then each value the
 // profile key holds. A missing key leaves the defaults; a value that is not a DWORD
-// raises ERegistryException. Nothing without a profile.
+// keeps its default and gives the memo line "***** profile value <name> not read,
+// default kept: <error>". Nothing without a profile.
 void readTuningProfile(const TfrmPellamMain& form, tuningProfile* profile, VersionQuery query = GetVersionExA);

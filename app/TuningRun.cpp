@@ -52,6 +52,17 @@ std::unique_ptr<TuningList> tuningList(int mhz) {
 }
 
 // What a step reads of the control window, on the main thread.
+// Runs a change of the system settings; its failure becomes a memo line, so that
+// an unattended run never waits on a message box.
+template <class Change>
+void logFailure(Change change) {
+    try {
+        change();
+    } catch (const Exception& e) {
+        addLog("***** " + e.Message());
+    }
+}
+
 struct StepSettings {
     bool gui = false;
     bool guiStarted = false;
@@ -180,8 +191,8 @@ void TfrmPellamMain::Button2Click(TObject*) {
         if (cbWatchdog->Checked()) controlWatchdog(false);
         tmrIAmAlive->SetEnabled(false);
         testing = false;
-        setBootExecute(true);
-        setCrashDumpEnabled(kCrashDumpStop);
+        logFailure([] { setBootExecute(true); });
+        logFailure([] { setCrashDumpEnabled(kCrashDumpStop); });
         tmrStopCalibrateTimer(this);
         Button2->SetCaption("Test");
         return;
@@ -189,8 +200,8 @@ void TfrmPellamMain::Button2Click(TObject*) {
     resetWatchdogCount();
     tmrIAmAlive->SetEnabled(true);
     if (cbWatchdog->Checked()) controlWatchdog(true);
-    setBootExecute(false);
-    setCrashDumpEnabled(0);
+    logFailure([] { setBootExecute(false); });
+    logFailure([] { setCrashDumpEnabled(0); });
     Button2->SetCaption("Stop");
     startTuningStep();
     testing = true;
@@ -255,7 +266,11 @@ void TfrmPellamMain::tuningStepThread() {
 
     if (autoMode) {
         takeTrySlot(cur);
-        writeTries(false);
+        if (!writeTries(false)) {
+            // Ends this step too: the stop of the run stops its worker.
+            workerSynchronize([this] { concludeUnrecordedTry(); });
+            return;
+        }
         currentGap = ::savingGap(cur, bclkBase, s.saveback);
         const int safe = cur - currentGap;
         if (safe >= startBclk) {
@@ -327,9 +342,33 @@ void TfrmPellamMain::stopNextAuto() {
     setBootStatus(0, 30);
     IgnoreFile(FILE_DELETE);
     if (!keepAutorun) {
+        // The run is over: what its tests changed goes back, also when the last
+        // test never stopped (a hang, a reset, a close).
+        logFailure(restoreBootExecute);
+        logFailure(restoreCrashDumpEnabled);
         agingLog("TmFile FILE_DELETE by stopNextAuto");
         TmFile(FILE_DELETE);
     }
+}
+
+void TfrmPellamMain::stopAllTriesUsed() {
+    addLog("");
+    addLog("");
+    addLog("***** stop pellam..........");
+    continueAuto = false;
+    if (testing)
+        Button4Click(Button4);  // the test and the run stop as "Stop" stops them
+    else
+        stopNextAuto();
+    completeReason = 1;
+}
+
+// A try that cannot be recorded would let the machine hang and restart for ever at
+// its safe clock: the run ends as when all tries are used, and concludes.
+void TfrmPellamMain::concludeUnrecordedTry() {
+    if (progressScreens) progressScreens->closeStop();
+    stopAllTriesUsed();
+    tmrDirect->SetEnabled(true);
 }
 
 void TfrmPellamMain::setDramFrequency(int option) {

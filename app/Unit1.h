@@ -128,6 +128,9 @@ public:
     // firmware write of theirs happens after this returned.
     void stopNextAuto();
     void setDramFrequency(int option);
+    // All tries are used: the memo says so, the test and the run stop, and
+    // completeReason becomes 1.
+    void stopAllTriesUsed();
     // The thermal reboot sequence (uiSafe's tmReboot).
     void thermalReboot();
 
@@ -179,6 +182,7 @@ private:
     TCGauge* gauge(int number) const;
 
     void tuningStepThread();
+    void concludeUnrecordedTry();
     void burnThread();
     // Stops the break and ends the step and stress start threads; no firmware write
     // of theirs happens after this returned.

@@ -9,6 +9,10 @@
 //                             control window (exit 1: neither is there)
 //   machinectl freeze         suspend the thread that owns the control window, as a
 //                             frozen main thread would stop (exit 1: no window)
+//   machinectl stop           press Stop on the progress screens once it shows
+//                             (exit 1: not within 60 s)
+//   machinectl press TEXT     press the control window's button that reads TEXT and
+//                             is not hidden, also while the window is (exit 1: none)
 //
 // The board is simboard::boardPath() (PELLAM_BOARD); the user reads the completion
 // screen for PELLAM_MACHINE_READ_MS before pressing OK. Texts are UTF-8. Exit code 2
@@ -20,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,19 +32,22 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: machinectl entry | run COMMAND | close | freeze\n"
+    "usage: machinectl entry | run COMMAND | close | freeze | stop | press TEXT\n"
     "  entry     print the restart entry's command line (exit 1: none)\n"
     "  run       start COMMAND and wait; the last line says how it ended:\n"
     "            result ENDING | result hang | result watchdog | result reboot |\n"
     "            result concluded ok|ok+close|close|none ENDING|running\n"
     "            where ENDING is end CODE (a normal end), killed CODE or crash 0xCODE\n"
     "  close     press OK on the completion screen, else close the control window\n"
-    "  freeze    suspend the thread that owns the control window\n";
+    "  freeze    suspend the thread that owns the control window\n"
+    "  stop      press Stop on the progress screens once it shows\n"
+    "  press     press the control window's button that reads TEXT\n";
 
 constexpr char kEntryName[] = "TARKA ORVANE";
 constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kControlWindowClass[] = "TfrmPellamMain";
 constexpr char kCompletionScreenClass[] = "TfrmGuiComplete";
+constexpr char kStopScreenClass[] = "TfrmGuiStop";
 constexpr char kMovieButtonClass[] = "MyOleControl";
 
 constexpr DWORD kErrorSeverity = 0xC0000000;  // of the status codes of exceptions
@@ -48,6 +56,7 @@ constexpr DWORD kScreenWaitMs = 3000;      // for the completion screen after a 
 constexpr DWORD kAfterOkWaitMs = 5000;     // for the program to end after its completion screen's OK
 constexpr DWORD kEndWaitMs = 30000;        // for the program to end after it was closed
 constexpr DWORD kSessionEndWaitMs = 1000;  // for a reboot's messages after the program ended
+constexpr DWORD kStopWaitMs = 60000;       // for the progress screens' Stop button
 
 std::wstring wide(const std::string& utf8) {
     std::wstring text(utf8.size(), L'\0');
@@ -105,34 +114,47 @@ bool writtenSince(const std::string& path, const FILETIME& since) {
            CompareFileTime(&data.ftLastWriteTime, &since) >= 0;
 }
 
-struct ButtonSearch {
-    HWND screen;
-    HWND button;
+// The first window an enumeration visits that `matches`.
+struct WindowSearch {
+    std::function<bool(HWND)> matches;
+    HWND found = nullptr;
 };
 
-// Stops at a visible window of the screen (a child, or a popup it owns) with the
-// text "OK", or at the movie window that draws the program's buttons (their labels
-// are inside the movie). A named function: in the 32-bit build a lambda has not
-// the calling convention of a window enumeration.
-BOOL CALLBACK visitButton(HWND window, LPARAM data) {
-    ButtonSearch& s = *reinterpret_cast<ButtonSearch*>(data);
-    char text[8] = {}, className[32] = {};
-    GetWindowTextA(window, text, sizeof text);
-    GetClassNameA(window, className, sizeof className);
-    if (GetParent(window) != s.screen || !IsWindowVisible(window) ||
-        (lstrcmpiA(text, "OK") != 0 && lstrcmpA(className, kMovieButtonClass) != 0))
-        return TRUE;
-    s.button = window;
+// A named function: in the 32-bit build a lambda has not the calling convention of
+// a window enumeration.
+BOOL CALLBACK visitWindow(HWND window, LPARAM data) {
+    WindowSearch& s = *reinterpret_cast<WindowSearch*>(data);
+    if (!s.matches(window)) return TRUE;
+    s.found = window;
     return FALSE;
 }
 
-// The completion screen's OK button; null while the screen does not show.
-HWND okButton() {
-    ButtonSearch search{FindWindowA(kCompletionScreenClass, nullptr), nullptr};
-    if (!search.screen || !IsWindowVisible(search.screen)) return nullptr;
-    EnumChildWindows(search.screen, visitButton, reinterpret_cast<LPARAM>(&search));
-    if (!search.button) EnumWindows(visitButton, reinterpret_cast<LPARAM>(&search));
-    return search.button;
+std::string windowText(HWND window) {
+    char text[64] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::string classOf(HWND window) {
+    char name[32] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// The button of the screen of window class `screenClass` (the completion screen's
+// OK, the Stop button); null while the screen does not show. It is a visible window
+// of the screen (a child, or a popup it owns) with the text "OK", or the movie
+// window that draws the program's buttons (their labels are inside the movie).
+HWND screenButton(const char* screenClass) {
+    const HWND screen = FindWindowA(screenClass, nullptr);
+    if (!screen || !IsWindowVisible(screen)) return nullptr;
+    WindowSearch search{[screen](HWND w) {
+        return GetParent(w) == screen && IsWindowVisible(w) &&
+               (lstrcmpiA(windowText(w).c_str(), "OK") == 0 || classOf(w) == kMovieButtonClass);
+    }};
+    EnumChildWindows(screen, visitWindow, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // A left click in the middle of `window`, as the mouse would send it.
@@ -157,7 +179,7 @@ DWORD readingMs() {
 // Presses OK on the completion screen when it shows within `screenWaitMs`.
 bool pressOk(DWORD screenWaitMs) {
     for (DWORD waited = 0;; waited += kPollMs) {
-        if (HWND button = okButton()) {
+        if (HWND button = screenButton(kCompletionScreenClass)) {
             Sleep(readingMs());
             click(button);
             return true;
@@ -296,9 +318,37 @@ int freeze() {
     return 0;
 }
 
+// Presses Stop on the progress screens once it shows within kStopWaitMs.
+int pressStop() {
+    for (DWORD waited = 0; waited < kStopWaitMs; waited += kPollMs) {
+        if (HWND button = screenButton(kStopScreenClass)) {
+            click(button);
+            say("stopped");
+            return 0;
+        }
+        Sleep(kPollMs);
+    }
+    return 1;
+}
+
+// Presses the control window's button that reads `text`, as a click would.
+int press(const std::string& text) {
+    // A button with the text whose own style is visible (its parents may be hidden).
+    WindowSearch search{[&text](HWND w) {
+        return classOf(w) == "TButton" && windowText(w) == text && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE);
+    }};
+    if (HWND control = FindWindowA(kControlWindowClass, nullptr))
+        EnumChildWindows(control, visitWindow, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return 1;
+    PostMessageA(search.found, BM_CLICK, 0, 0);
+    say("pressed " + text);
+    return 0;
+}
+
 int dispatch(const std::vector<std::string>& args) {
     const std::string command = args.size() > 1 ? args[1] : "";
     if (command == "run" && args.size() == 3) return run(args[2]);
+    if (command == "press" && args.size() == 3) return press(args[2]);
     if (args.size() != 2) throw std::invalid_argument(kUsage);
     if (command == "entry") {
         const std::string entry = restartEntry();
@@ -312,6 +362,7 @@ int dispatch(const std::vector<std::string>& args) {
         return answer == "none" ? 1 : 0;
     }
     if (command == "freeze") return freeze();
+    if (command == "stop") return pressStop();
     throw std::invalid_argument(kUsage);
 }
 

@@ -254,12 +254,37 @@ TEST_F(TuningProfile, MissingKeyKeepsTheControlsAndIsNotCreated) {
     readTuningProfile(*form, nullptr);  // no record: nothing
 }
 
-TEST_F(TuningProfile, ValueThatIsNotADwordRaises) {
-    setValue(HKEY_CURRENT_USER, "PellamFreq", REG_SZ, std::string("3\0", 2));
-    tuningProfile profile;
-    EXPECT_THROW(readTuningProfile(*form, &profile, windowsVista), ERegistryException);
-    setValue(HKEY_LOCAL_MACHINE, "PellamVolt", REG_BINARY, dword(1));
-    EXPECT_THROW(readTuningProfile(*form, &profile, windowsXp), ERegistryException);
+TEST_F(TuningProfile, ValueThatCannotBeReadKeepsTheControlsDefaultWithAMemoLine) {
+    struct Case {
+        VersionQuery query;
+        HKEY root;
+        const char* name;
+        DWORD type;
+        std::string data;
+    };
+    for (const Case& c : {Case{windowsVista, HKEY_CURRENT_USER, "PellamFreq", REG_SZ, std::string("3\0", 2)},
+                          Case{windowsXp, HKEY_LOCAL_MACHINE, "PellamVolt", REG_BINARY, dword(0)},
+                          Case{windowsVista, HKEY_CURRENT_USER, "PellamVolt", REG_DWORD, std::string("\0\0", 2)}}) {
+        SCOPED_TRACE(c.name);
+        removeProfiles();
+        form->Memo1->Lines()->Clear();
+        setValue(c.root, c.name, c.type, c.data);
+        // The other value is read all the same.
+        const char* other = std::string(c.name) == "PellamFreq" ? "PellamVolt" : "PellamFreq";
+        setValue(c.root, other, REG_DWORD, dword(5));
+        form->dram1333->SetChecked(true);
+        form->voltage->SetChecked(true);
+        tuningProfile profile;
+        readTuningProfile(*form, &profile, c.query);
+        const bool freqBroken = std::string(c.name) == "PellamFreq";
+        EXPECT_EQ(profile.dramOption, freqBroken ? 3 : 5);
+        EXPECT_EQ(profile.autoVoltage, freqBroken ? 5 : 1);
+        ASSERT_EQ(form->Memo1->Lines()->Count(), 1);
+        EXPECT_EQ(form->Memo1->Lines()->Strings(0).str().rfind(
+                      std::string("***** profile value ") + c.name + " not read, default kept: ", 0),
+                  0u)
+            << form->Memo1->Lines()->Strings(0).str();
+    }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include "app/RunStateFiles.h"
 #include "base/MemoLog.h"
 #include "support/TestSupport.h"
+#include "vcl/Handle.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -185,7 +187,7 @@ TEST_F(RunStateFiles, TryFileThatCannotBeCreatedIsReportedAndReadsAsMissing) {
     ASSERT_TRUE(CreateDirectoryA(tryFile(1).c_str(), nullptr)) << "a folder in place of slot 1";
     setRecords({30, 20, 10});
     currentTry = 0;
-    writeTries(false);
+    EXPECT_FALSE(writeTries(false)) << "a record was not written";
     EXPECT_EQ(memo, std::vector<std::string>{"***** cannot write file: " + tryFile(1)});
     EXPECT_EQ(tryFileLengths(), (std::array<int, 3>{30, -1, 10}));
 
@@ -195,6 +197,45 @@ TEST_F(RunStateFiles, TryFileThatCannotBeCreatedIsReportedAndReadsAsMissing) {
     readTries(false);
     EXPECT_EQ(records(), (std::array<int, 3>{30, -1, -1}));
     EXPECT_EQ(tryFileLengths(), (std::array<int, 3>{30, -1, -1}));
+}
+
+TEST_F(RunStateFiles, WritingReportsWhetherEveryRecordWasWritten) {
+    setRecords({30, -1, -1});
+    currentTry = 0;
+    EXPECT_TRUE(writeTries(false));
+    ASSERT_TRUE(CreateDirectoryA(tryFile(2).c_str(), nullptr)) << "a folder in place of a free slot";
+    EXPECT_TRUE(writeTries(false)) << "a free slot records nothing";
+    {
+        // A slot held open without sharing, as another program may hold it.
+        vcl::unique_hfile held(
+            CreateFileA(tryFile(0).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(writeTries(false));
+    }
+    EXPECT_TRUE(memo.size() >= 1 && memo[0] == "***** cannot write file: " + tryFile(0));
+}
+
+// Lengths of 2 GiB and more are no option: they count as used tries, and the
+// rewrite keeps them used (the file is extended, not filled byte by byte).
+TEST_F(RunStateFiles, TryFilesOf2GiBOrMoreCountAsUsed) {
+    auto extend = [](int slot, LONGLONG length) {
+        vcl::unique_hfile file(CreateFileA(tryFile(slot).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        LARGE_INTEGER at;
+        at.QuadPart = length;
+        ASSERT_TRUE(file && SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) && SetEndOfFile(file.get()));
+    };
+    extend(0, 3LL << 30);        // 3 GiB: negative through an int
+    extend(1, (4LL << 30) - 1);  // -1 through an int: a free slot
+    testsupport::writeFile(tryFile(2), std::string(50, 'x'));
+    currentTry = 2;
+    readTries(false);
+    EXPECT_EQ(records(), (std::array<int, 3>{INT_MAX, INT_MAX, 50}));
+    EXPECT_EQ(currentTry, 2);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA(tryFile(0).c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, INT_MAX);
+    EXPECT_TRUE(memo.empty());
 }
 
 TEST_F(RunStateFiles, LastErrorGivesTheSystemTextAsOneMemoLine) {

@@ -129,11 +129,13 @@ protected:
     }
 
     const std::string memory = testsupport::binDir() + "app_system_settings_tests.restore";
+    const std::string aside = memory + ".damaged";
     const std::string probeMemory = testsupport::binDir() + "app_system_settings_probe.restore";
+    const std::string log = testsupport::binDir() + "app_system_settings_tests.aging.log";
 
 private:
     void removeMemories() const {
-        for (const std::string& path : {memory, probeMemory}) {
+        for (const std::string& path : {memory, probeMemory, aside, memory + ".new", log}) {
             DeleteFileA(path.c_str());
             RemoveDirectoryA(path.c_str());
         }
@@ -236,6 +238,149 @@ TEST_F(SystemSettings, MissingKeyIsNotCreatedAndTheWriteRaises) {
     EXPECT_THROW(setCrashDumpEnabled(kCrashDumpStop), ERegistryException);
     EXPECT_THROW(setCrashDumpEnabled(0), ERegistryException);
     EXPECT_FALSE(keyExists(kCrashControl));
+    EXPECT_FALSE(fileExists(memory)) << "nothing read, nothing remembered";
+}
+
+// The end of a run puts back what its tests changed, and writes nothing when no
+// test changed anything.
+TEST_F(SystemSettings, EndOfARunRestoresWhatIsRememberedAndOtherwiseWritesNothing) {
+    setUserValues(dword(7), kUserMulti);
+    restoreCrashDumpEnabled();
+    restoreBootExecute();
+    EXPECT_EQ(crashDump(), dword(7));
+    EXPECT_EQ(bootExecute(), kUserMulti);
+
+    start();
+    restoreCrashDumpEnabled();
+    EXPECT_EQ(crashDump(), dword(7));
+    EXPECT_TRUE(fileExists(memory));
+    restoreBootExecute();
+    EXPECT_EQ(bootExecute(), kUserMulti);
+    EXPECT_FALSE(fileExists(memory));
+
+    setUserValues(kNone, kNone);  // missing values are missing again
+    start();
+    restoreCrashDumpEnabled();
+    restoreBootExecute();
+    EXPECT_EQ(crashDump(), kNone);
+    EXPECT_EQ(bootExecute(), kNone);
+}
+
+// A key the program may read but not write (no administrative rights): the value
+// that was read is remembered, the write raises, and a later stop with rights puts
+// the user's value back.
+TEST_F(SystemSettings, RefusedWriteKeepsTheMemoryOfTheValueAsItWasRead) {
+    setUserValues(dword(7), kUserMulti);
+    testsupport::ReadOnlyKey readOnly("SYSTEM\\CurrentControlSet\\Control\\CrashControl");
+    ASSERT_TRUE(readOnly.ok());
+
+    EXPECT_THROW(setCrashDumpEnabled(0), ERegistryException);
+    const std::string remembered = testsupport::readFile(memory);
+    EXPECT_NE(remembered.find("[CrashDumpEnabled]\r\nType=4\r\nData=07000000\r\nExists=1\r\n"), std::string::npos)
+        << remembered;
+    EXPECT_EQ(crashDump(), dword(7));
+    EXPECT_THROW(setCrashDumpEnabled(0), ERegistryException);  // a second start keeps the first memory
+    EXPECT_THROW(restoreCrashDumpEnabled(), ERegistryException);
+    EXPECT_EQ(testsupport::readFile(memory), remembered) << "a failed restore forgets nothing";
+
+    readOnly.restore();
+    setCrashDumpEnabled(kCrashDumpStop);
+    EXPECT_EQ(crashDump(), dword(7));
+    EXPECT_FALSE(fileExists(memory));
+}
+
+// The memory is replaced whole before the registry changes: when the new memory
+// cannot be written, the old one and the registry stay as they were.
+TEST_F(SystemSettings, MemoryThatCannotBeReplacedLeavesTheOldMemoryAndTheValues) {
+    setUserValues(dword(7), kUserMulti);
+    setCrashDumpEnabled(0);
+    const std::string remembered = testsupport::readFile(memory);
+    ASSERT_TRUE(CreateDirectoryA((memory + ".new").c_str(), nullptr)) << "a folder in place of the new file";
+    EXPECT_THROW(setBootExecute(false), EIniFileException);
+    EXPECT_EQ(bootExecute(), kUserMulti);
+    EXPECT_EQ(testsupport::readFile(memory), remembered);
+    RemoveDirectoryA((memory + ".new").c_str());
+    setCrashDumpEnabled(kCrashDumpStop);
+    EXPECT_EQ(crashDump(), dword(7));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string text;
+};
+
+const DamagedCase kDamagedCases[] = {
+    {"data that is no hexadecimal", "[CrashDumpEnabled]\r\nType=4\r\nData=ZZ\r\nExists=1\r\n"},
+    {"data of an odd length", "[CrashDumpEnabled]\r\nType=4\r\nData=070\r\nExists=1\r\n"},
+    {"a DWORD of 3 bytes", "[CrashDumpEnabled]\r\nType=4\r\nData=070000\r\nExists=1\r\n"},
+    {"a string of an odd length", "[BootExecute]\r\nType=7\r\nData=410000\r\nExists=1\r\n"},
+    {"no type", "[CrashDumpEnabled]\r\nData=07000000\r\nExists=1\r\n"},
+    {"an unknown type", "[CrashDumpEnabled]\r\nType=99\r\nData=07000000\r\nExists=1\r\n"},
+    {"a type that is no number", "[CrashDumpEnabled]\r\nType=-4\r\nData=07000000\r\nExists=1\r\n"},
+    {"Exists=yes", "[BootExecute]\r\nExists=yes\r\n"},
+    {"no Exists", "[CrashDumpEnabled]\r\nType=4\r\nData=07000000\r\n"},
+    {"a missing value with data", "[CrashDumpEnabled]\r\nData=07000000\r\nExists=0\r\n"},
+    {"an unknown section", "[CrashDumpEnabled]\r\nExists=0\r\n[Other]\r\nExists=0\r\n"},
+    {"an unknown key", "[CrashDumpEnabled]\r\nExists=0\r\nColour=red\r\n"},
+    {"a key twice", "[CrashDumpEnabled]\r\nExists=0\r\nExists=0\r\n"},
+    {"a section twice", "[BootExecute]\r\nExists=0\r\n[BootExecute]\r\nExists=0\r\n"},
+    {"a key outside a section", "Exists=0\r\n[CrashDumpEnabled]\r\nExists=0\r\n"},
+    {"an empty file", ""},
+    {"NUL bytes", std::string(4096, '\0')},
+    {"a huge file", "[CrashDumpEnabled]\r\nType=3\r\nData=" + std::string(600 * 1024, '0') + "\r\nExists=1\r\n"},
+};
+
+// The system as a test left it: the run's values in the registry, a damaged memory
+// beside the program. Whatever ends the test, no value is written that was not
+// remembered whole: the fixed stop values come back, the damaged file is set aside
+// with a program-log line.
+TEST_F(SystemSettings, DamagedMemoryIsSetAsideAndTheFixedValuesComeBack) {
+    const RegValue fixedBoot = text(REG_MULTI_SZ, L"autocheck autochk *\0\0"s);
+    const std::string logLine = "***** damaged restore file set aside: " + aside;
+    enum class End { TestStop, RunEnd, TestStartThenStop };
+    for (End end : {End::TestStop, End::RunEnd, End::TestStartThenStop}) {
+        for (const DamagedCase& c : kDamagedCases) {
+            SCOPED_TRACE(std::string(c.name) + ", ending with " + std::to_string(static_cast<int>(end)));
+            DeleteFileA(aside.c_str());
+            DeleteFileA(log.c_str());
+            setUserValues(dword(0), text(REG_MULTI_SZ, L"\0\0"s));
+            testsupport::writeFile(memory, c.text);
+            switch (end) {
+                case End::TestStop:
+                    stop();
+                    break;
+                case End::RunEnd:
+                    restoreCrashDumpEnabled();
+                    restoreBootExecute();
+                    break;
+                case End::TestStartThenStop:
+                    start();
+                    EXPECT_EQ(crashDump(), dword(0));
+                    EXPECT_EQ(bootExecute(), text(REG_MULTI_SZ, L"\0\0"s));
+                    stop();
+                    break;
+            }
+            EXPECT_EQ(crashDump(), dword(3));
+            EXPECT_EQ(bootExecute(), fixedBoot);
+            EXPECT_FALSE(fileExists(memory));
+            EXPECT_TRUE(testsupport::readFile(aside) == c.text) << "set aside as it was";
+            const std::string logText = testsupport::readFile(log);
+            EXPECT_NE(logText.find(logLine), std::string::npos) << logText;
+        }
+    }
+}
+
+// A memory that the program wrote before this version (through the profile
+// functions, "Exists" last, a blank line between sections) is still read.
+TEST_F(SystemSettings, MemoryOfTheProfileFunctionsIsRead) {
+    setUserValues(dword(0), text(REG_MULTI_SZ, L"\0\0"s));
+    testsupport::writeFile(memory,
+                           "[CrashDumpEnabled]\r\nType=4\r\nData=07000000\r\nExists=1\r\n\r\n[BootExecute]\r\n"
+                           "Type=1\r\nData=78000000\r\nExists=1\r\n");
+    stop();
+    EXPECT_EQ(crashDump(), dword(7));
+    EXPECT_EQ(bootExecute(), text(REG_SZ, L"x\0"s));
+    EXPECT_FALSE(fileExists(aside));
 }
 
 TEST_F(SystemSettings, MemoryThatCannotBeWrittenLeavesTheValuesAlone) {

@@ -435,6 +435,94 @@ TEST_F(TuningRun, StopFromTheProgressScreensStartsNothingWhenNothingRuns) {
     EXPECT_EQ(GetFileAttributesA(programFileName(".aging.log").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// ---- The user's system settings ----
+
+const char kCrashControlKey[] = "SYSTEM\\CurrentControlSet\\Control\\CrashControl";
+
+// "CrashDumpEnabled" as a DWORD; -1 when it is missing or no DWORD.
+long long crashDumpEnabled() {
+    DWORD value = 0, size = sizeof value;
+    return RegGetValueA(HKEY_LOCAL_MACHINE, kCrashControlKey, "CrashDumpEnabled", RRF_RT_REG_DWORD, nullptr, &value,
+                        &size) == ERROR_SUCCESS
+               ? value
+               : -1;
+}
+
+void setCrashDumpEnabledTo(DWORD value) {
+    ASSERT_EQ(
+        RegSetKeyValueA(HKEY_LOCAL_MACHINE, kCrashControlKey, "CrashDumpEnabled", REG_DWORD, &value, sizeof value),
+        ERROR_SUCCESS);
+}
+
+Lines memoOf(const TfrmPellamMain& f) {
+    Lines lines;
+    for (int i = 0; i < f.Memo1->Lines()->Count(); ++i) lines.push_back(f.Memo1->Lines()->Strings(i).str());
+    return lines;
+}
+
+// The last test of a run never stops when the window closes during it: the end of
+// the run gives the user's value back all the same.
+TEST_F(TuningRun, ClosingTheWindowDuringATestGivesTheUsersSettingsBack) {
+    setCrashDumpEnabledTo(7);
+    TfrmPellamMain& f = create(2, true);
+    f.Button4->Click();
+    ASSERT_TRUE(f.testing);
+    EXPECT_EQ(crashDumpEnabled(), 0);
+    f.Close();
+    EXPECT_FALSE(autoMode);
+    EXPECT_EQ(crashDumpEnabled(), 7);
+    EXPECT_EQ(GetFileAttributesA(programFileName(".restore").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A registry write that fails in a run is a memo line, never a message box: the run
+// goes on, and the value stays remembered for the stop.
+TEST_F(TuningRun, RefusedRegistryWriteIsAMemoLineAndTheRunGoesOn) {
+    setCrashDumpEnabledTo(7);
+    testsupport::ReadOnlyKey readOnly(kCrashControlKey);
+    ASSERT_TRUE(readOnly.ok());
+
+    TfrmPellamMain& f = create(2, true);
+    f.Button4->Click();
+    const std::string refused =
+        "***** Failed to open key 'HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\CrashControl'";
+    const Lines memo = memoOf(f);
+    EXPECT_NE(std::find(memo.begin(), memo.end(), refused), memo.end());
+    EXPECT_TRUE(f.testing);
+    ASSERT_TRUE(applied(ITEM_BCLK, 42, 10000)) << "the step goes on";
+
+    readOnly.restore();
+    f.Button4->Click();
+    EXPECT_EQ(crashDumpEnabled(), 7);
+    EXPECT_EQ(GetFileAttributesA(programFileName(".restore").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A step whose try cannot be recorded (a folder where its file belongs) would let the
+// machine hang and restart for ever: the run ends as when all tries are used, applies
+// no clock and concludes.
+TEST_F(TuningRun, TryThatCannotBeRecordedEndsTheRunAsAllTriesUsed) {
+    const std::string slot0 = programFileName(".try0").str();
+    ASSERT_TRUE(CreateDirectoryA(slot0.c_str(), nullptr));
+    TfrmPellamMain& f = create(2, true);
+    f.Button4->Click();
+    const bool concluded = guitest::pumpUntil([] { return completeReason == 1; }, 10000);
+    RemoveDirectoryA(slot0.c_str());
+    ASSERT_TRUE(concluded);
+    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(autoMode);
+    EXPECT_FALSE(continueAuto);
+    const Lines memo = memoOf(f);
+    const Lines lines = {"***** cannot write file: " + slot0, "", "", "***** stop pellam.........."};
+    EXPECT_NE(std::search(memo.begin(), memo.end(), lines.begin(), lines.end()), memo.end())
+        << testing::PrintToString(memo);
+    EXPECT_TRUE(guitest::pumpUntil(
+        [] { return GetFileAttributesA(programFileName(".sav").c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000))
+        << "the conclusion follows";
+    completeReason = 0;
+    EXPECT_EQ(values(ITEM_BCLK).applied, 40u) << "no clock applied";
+    const Lines log = logLines();
+    EXPECT_NE(std::search(log.begin(), log.end(), kRunStop.begin(), kRunStop.end()), log.end());
+}
+
 UINT rebootFlags = 0;
 BOOL WINAPI recordReboot(UINT flags, DWORD) {
     rebootFlags = flags;

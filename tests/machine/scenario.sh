@@ -19,11 +19,17 @@ sim=$dir/sim
 log=$sim/PellamSim.aging.log
 report=$dir/machine.txt
 export PELLAM_BOARD=$sim/board.ini
+# A run that loops fails the scenario instead of running on.
+export PELLAM_MACHINE_MAX_BOOTS=${PELLAM_MACHINE_MAX_BOOTS:-4}
 
 rm -rf "$dir"
 mkdir -p "$dir"
 "$root/tools/sim-folder" "$build" "$sim"
-trap 'WINEPREFIX=$PELLAM_MACHINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+power_off() {
+  [ -n "${machine_pid:-}" ] && kill "$machine_pid" 2>/dev/null  # a machine in the background ends too
+  WINEPREFIX=$PELLAM_MACHINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
+}
+trap power_off EXIT
 
 failures=0
 fail() {
@@ -39,6 +45,64 @@ tool() {
   tr -d '\r' <"$dir/raw" >"$dir/out"
 }
 simboard() { tool simboard.exe "$@"; }
+# Wine's reg in the machine's prefix, its output (without CRs) in $dir/out; its exit code.
+reg() {
+  local rc=0
+  (cd "$build" && WINEPREFIX=$PELLAM_MACHINE_PREFIX "$root/tools/wine-run" reg "$@") </dev/null >"$dir/raw" 2>&1 || rc=$?
+  tr -d '\r' <"$dir/raw" >"$dir/out"
+  return $rc
+}
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The user's crash-dump and boot-time settings, in the machine's registry.
+crash_key='HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\CrashControl'
+session_key='HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Session Manager'
+# The value NAME of KEY as reg export writes it, type and bytes, on one line
+# ("NAME"=dword:00000007, "NAME"=hex(7):61,00,...); empty when there is none.
+reg_value() {
+  reg export "$1" "$(windows_path "$dir/export.reg")" /y || { cat "$dir/out"; exit 1; }
+  iconv -f UTF-16 -t UTF-8 "$dir/export.reg" | tr -d '\r' | awk -v key="[$1]" -v name="\"$2\"=" '
+    $0 == key { inkey = 1; next }
+    /^\[/ { inkey = 0 }
+    inkey && index($0, name) == 1 { found = 1 }
+    found {
+      line = $0
+      more = sub(/\\$/, "", line)
+      sub(/^ +/, "", line)
+      value = value line
+      if (!more) { print value; exit }
+    }'
+}
+# A crash-dump kind other than 3, and a boot-time check followed by a second program.
+user_settings() {
+  reg add "$crash_key" /v CrashDumpEnabled /t REG_DWORD /d 7 /f || { cat "$dir/out"; exit 1; }
+  reg add "$session_key" /v BootExecute /t REG_MULTI_SZ /d 'autocheck autochk *\0second.exe /y' /f ||
+    { cat "$dir/out"; exit 1; }
+  user_crash=$(reg_value "$crash_key" CrashDumpEnabled)
+  user_boot=$(reg_value "$session_key" BootExecute)
+  [ "$user_crash" = '"CrashDumpEnabled"=dword:00000007' ] || fail "the user's crash dumps were not set: $user_crash"
+  [[ $user_boot == '"BootExecute"=hex(7):61,00,'* ]] || fail "the user's boot-time programs were not set: $user_boot"
+}
+# The settings as the test of an earlier boot left them: 0 and an empty list written,
+# the user's values remembered beside the program.
+run_settings() {
+  user_settings
+  local data=${user_boot#*:}
+  data=${data//,/}
+  printf '[CrashDumpEnabled]\r\nType=4\r\nData=07000000\r\nExists=1\r\n[BootExecute]\r\nType=7\r\nData=%s\r\nExists=1\r\n' \
+    "${data^^}" >"$sim/PellamSim.restore"
+  reg add "$crash_key" /v CrashDumpEnabled /t REG_DWORD /d 0 /f || { cat "$dir/out"; exit 1; }
+  reg add "$session_key" /v BootExecute /t REG_MULTI_SZ /d '' /f || { cat "$dir/out"; exit 1; }
+}
+# Both values exactly as the user had them, and nothing left remembered.
+expect_user_settings() {
+  local crash boot
+  crash=$(reg_value "$crash_key" CrashDumpEnabled)
+  boot=$(reg_value "$session_key" BootExecute)
+  [ "$crash" = "$user_crash" ] || fail "CrashDumpEnabled is ${crash:-missing}, not the user's $user_crash"
+  [ "$boot" = "$user_boot" ] || fail "BootExecute is ${boot:-missing}, not the user's $user_boot"
+  expect_missing "$sim/PellamSim.restore"
+}
 
 # The settings file, in the program's key names: no break between steps, the shortest
 # test unless a KEY=VALUE says otherwise.
@@ -72,6 +136,26 @@ machine() {
   cat "$report"
 }
 
+# The machine in the background, for a scenario that acts while the program runs.
+machine_start() {
+  "$root/tools/machine" --bin "$sim" "$@" >"$report" 2>&1 </dev/null &
+  machine_pid=$!
+}
+machine_wait() {
+  machine_exit=0
+  wait "$machine_pid" || machine_exit=$?
+  machine_pid=
+  cat "$report"
+}
+# Waits until the board has applied base-clock option $1 (a test's step is under way).
+wait_for_clock() {
+  for _ in $(seq 600); do
+    [ "$(board_file_value "item 0x03010011" applied)" = "$1" ] && return
+    sleep 0.2
+  done
+  fail "the board never applied base-clock option $1"
+}
+
 expect_exit() { [ "$machine_exit" = "$1" ] || fail "the machine exited with $machine_exit, not $1"; }
 expect_report() { grep -qF -- "$1" "$report" || fail "no report line with: $1"; }
 expect_log() { grep -qF -- "$1" "$log" || fail "no program log line with: $1"; }
@@ -91,16 +175,24 @@ board_file_value() {
 }
 
 case $scenario in
-  hang_concludes)
+  hang_concludes|damaged_profile)
     # Boot 1 resumes with two tries used and the third slot free: from the stored
     # 136 MHz it passes 140 (steps of 4 MHz), stores 137 as the safe clock, applies
     # 144 and hangs. Boot 2 finds all three tries used: completeReason 1 at 137 MHz.
+    # The test of boot 1 never stops; the conclusion gives the user's settings back.
+    # A tuning profile whose memory frequency is no DWORD changes nothing of this.
     simboard init
     simboard model stable_bclk 41
     simboard set ITEM_BCLK 36 --stored
     settings lastWorkingFsb=39 step=4
     tries 41 40
     entry " -contauto -closebystop"
+    user_settings
+    if [ "$scenario" = damaged_profile ]; then
+      profile_key='HKEY_CURRENT_USER\Software\TARKA\Strivo Profile'
+      trap 'reg delete "$profile_key" /f || true; power_off' EXIT
+      reg add "$profile_key" /v PellamFreq /t REG_SZ /d 3 /f || { cat "$dir/out"; exit 1; }
+    fi
     machine -- -contauto -closebystop -devauto
     expect_exit 0
     expect_report "boot 1 ( -contauto -closebystop -devauto): hang after"
@@ -119,6 +211,7 @@ case $scenario in
     expect_no_entry
     expect_size "$sim/PellamSim.sav" 4096
     expect_size "$sim/PellamSim.try2" 40
+    expect_user_settings
     ;;
   dropped_settings)
     # The machine hung at 142 MHz with 137 stored, and the firmware drops its stored
@@ -137,6 +230,7 @@ case $scenario in
     settings lastWorkingFsb=40
     tries 41 40 40
     entry " -contauto -closebystop"
+    run_settings
     machine -- -contauto -closebystop -devauto
     expect_exit 0
     expect_report "boot 1 ( -contauto -closebystop -devauto): run concluded, $pressed_ok"
@@ -148,6 +242,7 @@ case $scenario in
     expect_item ITEM_VCORE 70 70
     expect_no_entry
     expect_size "$sim/PellamSim.sav" 4096
+    expect_user_settings
     ;;
   thermal_reboot)
     # A direct start's first step applies 135 MHz, where the thermal threshold trips:
@@ -156,6 +251,7 @@ case $scenario in
     simboard init
     simboard model thermal_trip_bclk 35
     settings
+    user_settings
     machine --max-boots 3 -- -direct
     expect_exit 0
     expect_report "boot 1 ( -direct): reboot after"
@@ -171,6 +267,100 @@ case $scenario in
     expect_no_entry
     expect_missing "$sim/PellamSim.tm"
     expect_size "$sim/PellamSim.sav" 4096
+    expect_user_settings
+    ;;
+  try_slot_unwritable)
+    # A folder stands where the first try file belongs: the resumed run counts every
+    # slot free, but its first step cannot record its try. The run ends as when all
+    # tries are used and concludes at the clock it booted with, 136 MHz.
+    simboard init
+    simboard model stable_bclk 41
+    simboard set ITEM_BCLK 36 --stored
+    settings lastWorkingFsb=39 step=4
+    mkdir "$sim/PellamSim.try0"
+    entry " -contauto -closebystop"
+    user_settings
+    machine --max-boots 3 -- -contauto -closebystop -devauto
+    expect_exit 0
+    expect_report "boot 1 ( -contauto -closebystop -devauto): run concluded, $pressed_ok"
+    expect_report "run ended: completeReason 1 (all three tries used)"
+    expect_report "base clock: 136 MHz (default 133 MHz)"
+    expect_log "restart, boot frequency: 136.00MHz, last overclocking: 139.00MHz"
+    expect_log "setAutorun - delete vista schedule task"
+    grep -qF "### Apply BCLK" "$log" && fail "a step applied a clock: $(grep -F "### Apply BCLK" "$log")"
+    expect_item ITEM_BCLK 36 36
+    expect_no_entry
+    expect_size "$sim/PellamSim.sav" 4096
+    expect_user_settings
+    ;;
+  stop_on_countdown|closed_on_countdown)
+    # A run resumes after a hang that its test never came back from, and counts down
+    # (60 s) with the presentation on; the user presses Stop on the countdown screen,
+    # or closes the control window. The run ends, and the user's settings come back.
+    simboard init
+    simboard set ITEM_BCLK 36 --stored
+    settings lastWorkingFsb=39 gui=1
+    tries 41 40
+    entry " -contauto -closebystop"
+    run_settings
+    machine_start -- -contauto -closebystop
+    for _ in $(seq 300); do grep -qF "restart, boot frequency" "$log" 2>/dev/null && break; sleep 0.2; done
+    if [ "$scenario" = stop_on_countdown ]; then
+      tool machinectl.exe stop
+    else
+      sleep 2
+      tool machinectl.exe close
+    fi
+    machine_wait
+    expect_exit 0
+    # The Stop button writes the snapshot file, which the machine takes for a conclusion.
+    expect_report "boot 1 ( -contauto -closebystop): "
+    expect_report "the program ended (exit code 0)"
+    grep -qF "### Apply BCLK" "$log" && fail "the countdown was not stopped: $(grep -F "### Apply BCLK" "$log")"
+    expect_log "TmFile FILE_DELETE by stopNextAuto"
+    expect_no_entry
+    expect_user_settings
+    ;;
+  auto_again|closed_during_test)
+    # A direct start's first test runs (the clock at 135 MHz for 300 s) when the user
+    # presses AUTO (now "Stop") again, or closes the control window.
+    simboard init
+    settings TestSec=300
+    user_settings
+    machine_start --fast -- -direct
+    wait_for_clock 35
+    if [ "$scenario" = auto_again ]; then
+      tool machinectl.exe press Stop
+      for _ in $(seq 100); do [ -z "$(cat "$sim/board.ini.tasks" 2>/dev/null)" ] && break; sleep 0.2; done
+      sleep 1
+    fi
+    tool machinectl.exe close
+    machine_wait
+    expect_exit 0
+    expect_report "boot 1 ( -direct): the program ended (exit code 0)"
+    expect_log "TmFile FILE_DELETE by stopNextAuto"
+    expect_no_entry
+    expect_user_settings
+    ;;
+  manual_test_stop)
+    # With the control window shown, the user starts a test with "Test" and stops
+    # it with "Stop" while it runs, then closes the window.
+    simboard init
+    settings TestSec=300
+    user_settings
+    machine_start --fast -- -swdebug
+    for _ in $(seq 150); do WINEPREFIX=$PELLAM_MACHINE_PREFIX "$root/tools/wine-run" "$build/bin/machinectl.exe" press Test \
+      </dev/null >/dev/null 2>&1 && break; sleep 0.2; done
+    wait_for_clock 35
+    tool machinectl.exe press Stop
+    sleep 2
+    tool machinectl.exe close
+    machine_wait
+    expect_exit 0
+    expect_report "boot 1 ( -swdebug): the program ended (exit code 0)"
+    expect_log "### Apply BCLK Frequency(0x03010011), value: 135.00(23h)"
+    expect_no_entry
+    expect_user_settings
     ;;
   aging_cycle)
     # An aging run resumes with all three tries used: it stores the default clock,

@@ -3,11 +3,39 @@
 #include <vcl/Handle.h>
 #include <vcl/SysUtils.h>
 
+#include <sddl.h>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace testsupport {
+
+ReadOnlyKey::ReadOnlyKey(const char* path) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, READ_CONTROL | WRITE_DAC, &key_) != ERROR_SUCCESS) {
+        key_ = nullptr;
+        return;
+    }
+    DWORD size = 4096;
+    original_.resize(size);
+    PSECURITY_DESCRIPTOR readOnly = nullptr;
+    ok_ =
+        RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, original_.data(), &size) == ERROR_SUCCESS &&
+        ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly, nullptr) &&
+        RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, readOnly) == ERROR_SUCCESS;
+    LocalFree(readOnly);
+}
+
+ReadOnlyKey::~ReadOnlyKey() {
+    restore();
+}
+
+void ReadOnlyKey::restore() {
+    if (!key_) return;
+    RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, original_.data());
+    RegCloseKey(key_);
+    key_ = nullptr;
+}
 
 std::string binDir() {
     return ExtractFilePath(ParamStr(0)).str();

@@ -61,6 +61,24 @@ private:
     bool changed_ = false;
 };
 
+// Makes the registry key HKEY_LOCAL_MACHINE\`path` readable and nothing more for
+// everyone while the object lives, as for a program without administrative rights;
+// restore() (or the destructor) puts its access list back. ok() tells whether it could.
+class ReadOnlyKey {
+public:
+    explicit ReadOnlyKey(const char* path);
+    ~ReadOnlyKey();
+    ReadOnlyKey(const ReadOnlyKey&) = delete;
+    ReadOnlyKey& operator=(const ReadOnlyKey&) = delete;
+    bool ok() const { return ok_; }
+    void restore();
+
+private:
+    HKEY key_ = nullptr;
+    std::string original_;  // the access list, as a security descriptor
+    bool ok_ = false;
+};
+
 // `text` with every '.' replaced by the user's decimal separator: local("133.00").
 std::string local(std::string text);
 
