@@ -31,7 +31,7 @@ constexpr char kUsage[] =
     "usage: machinectl entry | run COMMAND | close | freeze | raise\n"
     "  entry     print the restart entry's command line (exit 1: none)\n"
     "  run       start COMMAND and wait; the last line says how it ended:\n"
-    "            result end CODE | result hang | result watchdog | result reboot |\n"
+    "            result end CODE | result hang | result watchdog | result power | result reboot |\n"
     "            result concluded ok|ok+close|close|none CODE|running\n"
     "  close     press OK on the completion screen, else close the control window\n"
     "  freeze    suspend the thread that owns the control window\n"
@@ -235,9 +235,13 @@ int run(const std::string& commandLine) {
     const std::string board = simboard::boardPath();
     for (;;) {
         if (waitHandlingMessages(process.get(), kPollMs)) {
-            // A reboot may end the program before its messages reach this window.
+            // A reboot may end the program before its messages reach this window; a
+            // power cut ends it at a firmware write (the board tells).
             waitHandlingMessages(nullptr, kSessionEndWaitMs);
-            say(g_sessionEnding ? "result reboot" : "result end " + exitCodeOf(process.get()));
+            const simboard::Halt halt = simboard::checkHalt(board);
+            say(g_sessionEnding                    ? "result reboot"
+                : halt == simboard::Halt::PowerCut ? "result power"
+                                                   : "result end " + exitCodeOf(process.get()));
             return 0;
         }
         if (g_sessionEnding) {
