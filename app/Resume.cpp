@@ -51,19 +51,19 @@ bool TfrmPellamMain::resumeDecision() {
         agingLog("***** FILE_CHECK.. checked...");
         marker = true;
     }
-    TmFile(FILE_DELETE);
+    // A run that concludes on the marker keeps it, like its restart entry, until the
+    // conclusion has ended: a start cut short before then concludes again.
+    if (!(marker && warmboot->Checked() && agingMode != 1)) TmFile(FILE_DELETE);
 
     if (!((dropped || marker) && warmboot->Checked())) {
         continueAuto = true;
     } else if (agingMode == 1) {
         if (dropped) agingLog("***** ec reset.. and end this cycle...");
     } else if (marker) {
-        stopNextAuto();
         addLog("***** tm reboot, pellam terminate..");
         agingLog("***** tm reboot.. tuning complete...");
         completeReason = 4;
     } else {
-        stopNextAuto();
         addLog("***** ec reset, pellam terminate..");
         agingLog("***** ec reset.. tuning complete...");
         completeReason = 3;
@@ -89,7 +89,8 @@ bool TfrmPellamMain::resumeDecision() {
         agingRestart();
         return false;
     } else {
-        stopAllTriesUsed();
+        // The entry and the user's settings go at the end of the conclusion.
+        announceAllTriesUsed();
     }
     return true;
 }
@@ -164,5 +165,8 @@ void TfrmPellamMain::tmrDirectTimer(TObject*) {
         cacheItemText(ITEM_BCLK);
     }
     writeSavFile();
+    // The run stops (its restart entry removed) only now that the clock and the
+    // snapshot are written, so that a start cut short before concludes again.
+    stopNextAuto();
     if (progressScreens) progressScreens->showComplete();
 }

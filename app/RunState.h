@@ -13,8 +13,9 @@ extern int tryRecord[3];
 // The slot that the next tuning step writes.
 extern int currentTry;
 
-// Set by the thermal reboot: the restart entry and the thermal marker stay as
-// they are for the rest of the program's life.
+// Set by the thermal reboot and by the reboot after a stress program's wrong
+// result: the restart entry and the thermal marker stay as they are for the rest
+// of the program's life.
 extern bool keepAutorun;
 
 // An automatic run is prepared and not stopped: only then does a tuning step

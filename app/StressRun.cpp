@@ -2,7 +2,9 @@
 // timers that show its progress and the load.
 #include "app/CpuUsage.h"
 #include "app/RegisterAccess.h"
+#include "app/RunState.h"
 #include "app/StressTest.h"
+#include "app/TuningRun.h"
 #include "app/UiSafe.h"
 #include "app/Unit1.h"
 #include "app/Watchdog.h"
@@ -40,6 +42,9 @@ void TfrmPellamMain::Button1Click(TObject*) {
 void TfrmPellamMain::burnThread() {
     auto settings = std::make_shared<BurnSettings>();
     workerSynchronize([this, settings] {
+        // Reports of an earlier test's programs do not count against this one.
+        stressError = "";
+        takeStressReport();
         ProgressBar1->SetPosition(0);
         settings->gui = gui->Checked();
         settings->cpuStress = cpustress->Checked();
@@ -85,7 +90,24 @@ void TfrmPellamMain::tmrStopCalibrateTimer(TObject*) {
     tmrCpuUsage->SetEnabled(false);
     ProgressBar1->SetPosition(ProgressBar1->Max());
     if (gui->Checked()) uiSafe->showStressTest(ProgressBar1->Max());
-    saveLastWorkingFsb(static_cast<int>(getCurrentOption(ITEM_BCLK)));
+    // A wrong result sent before the programs ended fails the test, as one seen during it.
+    if (stressError.IsEmpty()) stressError = takeStressReport();
+    if (!stressError.IsEmpty()) {
+        if (testing) {
+            stressFailed();
+        } else {
+            Button1->SetEnabled(true);
+        }
+        return;
+    }
+    const int clock = static_cast<int>(getCurrentOption(ITEM_BCLK));
+    // The next boot's clock follows the clock that passed before it counts as working,
+    // so that a hang from here on is resumed as a hang.
+    if (testing && autoMode) {
+        const int saveback[3] = {udSaveback->Position(), udSaveback2->Position(), udSaveback3->Position()};
+        storeSafeClock(clock, saveback);
+    }
+    saveLastWorkingFsb(clock);
     addLog("OK....");
     if (!testing) {
         Button1->SetEnabled(true);
@@ -101,6 +123,22 @@ void TfrmPellamMain::tmrCalitrateProgressTimer(TObject*) {
     ProgressBar1->SetPosition(static_cast<int>((timeGetTime() - testStart) / 1000u));
     if (gui->Checked()) uiSafe->showStressTest(ProgressBar1->Position());
     thermalWatch();
+    if (!testing) return;  // the thermal reboot has stopped the test
+    if (stressError.IsEmpty()) stressError = takeStressReport();
+    if (!stressError.IsEmpty()) stressFailed();
+}
+
+// A stress program found a wrong result: the test fails, and its clock never counts
+// as working. In a run the step fails as a hang at its clock would: the machine
+// reboots at once into the stored safe clock, and the next start resumes the run.
+void TfrmPellamMain::stressFailed() {
+    const AnsiString line = "***** stress test error: " + stressError;
+    addLog(line);
+    agingLog(line);
+    if (autoMode)
+        stressErrorReboot();
+    else
+        Button2->Click();
 }
 
 // A tripped thermal threshold reboots the machine through the thermal reboot

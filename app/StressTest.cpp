@@ -1,5 +1,6 @@
 #include "app/StressTest.h"
 
+#include "base/MemoLog.h"
 #include "base/ProgramFiles.h"
 #include "vcl/Handle.h"
 #include "vcl/SysUtils.h"
@@ -13,6 +14,22 @@ namespace {
 std::mutex processLock;
 vcl::unique_handle cpuStressProcess;               // under processLock
 std::vector<vcl::unique_handle> memTestProcesses;  // under processLock
+vcl::unique_handle reportSlot;                     // under processLock; made once, kept
+
+// Makes the mailslot of the stress programs' reports and names it in the
+// environment that they inherit, unless that is done.
+// REQUIRES: processLock held.
+void openReportSlot() {
+    if (reportSlot) return;
+    const AnsiString name = AnsiString().sprintf("\\\\.\\mailslot\\ORVANE_STRESS_%lu", GetCurrentProcessId());
+    HANDLE made = CreateMailslotA(name.c_str(), 0, 0, nullptr);
+    vcl::unique_handle slot(made == INVALID_HANDLE_VALUE ? nullptr : made);
+    if (!slot || !SetEnvironmentVariableA(kStressReportVariable, name.c_str())) {
+        addLog("***** cannot receive the stress programs' reports: " + SysErrorMessage(GetLastError()));
+        return;
+    }
+    reportSlot = std::move(slot);
+}
 
 // The process handle of the started program; null when it could not start.
 vcl::unique_handle startProgram(const AnsiString& commandLine, bool inheritHandles) {
@@ -50,6 +67,10 @@ std::vector<AnsiString> memoryTestCommandLines(const AnsiString& folder, int64_t
 }
 
 void startCpuStress(int processors) {
+    {
+        std::lock_guard<std::mutex> lock(processLock);
+        openReportSlot();
+    }
     vcl::unique_handle process = startProgram(cpuStressCommandLine(programFolder(), processors), true);
     std::lock_guard<std::mutex> lock(processLock);
     terminate(cpuStressProcess);
@@ -69,6 +90,10 @@ void startMemoryTest(HWND window) {
         return;
     }
     const auto available = static_cast<int64_t>(status.ullAvailPhys);
+    {
+        std::lock_guard<std::mutex> lock(processLock);
+        openReportSlot();
+    }
     for (const AnsiString& line : memoryTestCommandLines(programFolder(), available, window)) {
         vcl::unique_handle process = startProgram(line, false);
         if (!process) return;
@@ -81,6 +106,20 @@ void stopMemoryTest() {
     std::lock_guard<std::mutex> lock(processLock);
     for (vcl::unique_handle& process : memTestProcesses) terminate(process);
     memTestProcesses.clear();
+}
+
+AnsiString takeStressReport() {
+    std::lock_guard<std::mutex> lock(processLock);
+    AnsiString first;
+    DWORD size = 0;
+    while (reportSlot && GetMailslotInfo(reportSlot.get(), nullptr, &size, nullptr, nullptr) &&
+           size != MAILSLOT_NO_MESSAGE) {
+        std::vector<char> text(size + 1, '\0');
+        DWORD read = 0;
+        if (!ReadFile(reportSlot.get(), text.data(), size, &read, nullptr)) break;
+        if (first.IsEmpty()) first = AnsiString(text.data());
+    }
+    return first;
 }
 
 int getProcessorCount() {

@@ -42,6 +42,15 @@ void stopCpuStress();
 void startMemoryTest(HWND window);
 void stopMemoryTest();
 
+// Reports of the stress programs: each sends its first wrong result at once, as
+// one text that names the program ("Heatrun.exe: thread 3: wrong floating-point
+// result"), to a mailslot of this process, whose name they find in the environment
+// variable kStressReportVariable. The slot is made before the first program starts.
+constexpr char kStressReportVariable[] = "PELLAM_STRESS_REPORT";
+// The first report that arrived since the last call, empty when none; the others
+// are discarded.
+AnsiString takeStressReport();
+
 int getProcessorCount();
 
 // Message box "Error" with the system's text (U.S. English) for the last error.

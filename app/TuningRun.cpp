@@ -107,6 +107,19 @@ void takeTrySlot(int cur) {
     addLog("@@@@@ Save currentTry: " + IntToStr(currentTry + 1));
 }
 
+void storeSafeClock(int cur, const int saveback[3]) {
+    currentGap = savingGap(cur, bclkBase, saveback);
+    const int safe = cur - currentGap;
+    if (safe < startBclk) return;
+    saveOption(ITEM_BCLK, static_cast<uint32_t>(safe));
+    if (!autoVoltage) return;
+    const int mhz = optionNumber(ITEM_BCLK, safe) * currentNumber(ITEM_CPU_RATIO);
+    auto list = tuningList(mhz);
+    addLog("");
+    addLog("Save tuning data...." + IntToStr(mhz) + " MHz");
+    SaveTuning(*list, false, false);
+}
+
 int TfrmPellamMain::savingGap(int f) {
     const int saveback[3] = {udSaveback->Position(), udSaveback2->Position(), udSaveback3->Position()};
     return ::savingGap(f, bclkBase, saveback);
@@ -271,18 +284,7 @@ void TfrmPellamMain::tuningStepThread() {
             workerSynchronize([this] { concludeUnrecordedTry(); });
             return;
         }
-        currentGap = ::savingGap(cur, bclkBase, s.saveback);
-        const int safe = cur - currentGap;
-        if (safe >= startBclk) {
-            saveOption(ITEM_BCLK, static_cast<uint32_t>(safe));
-            if (autoVoltage) {
-                const int safeMHz = optionNumber(ITEM_BCLK, safe);
-                auto list = tuningList(safeMHz * ratio);
-                addLog("");
-                addLog("Save tuning data...." + IntToStr(safeMHz * ratio) + " MHz");
-                SaveTuning(*list, false, false);
-            }
-        }
+        storeSafeClock(cur, s.saveback);
     }
 
     if (s.tuning && autoVoltage) {
@@ -351,16 +353,20 @@ void TfrmPellamMain::stopNextAuto() {
     }
 }
 
-void TfrmPellamMain::stopAllTriesUsed() {
+void TfrmPellamMain::announceAllTriesUsed() {
     addLog("");
     addLog("");
     addLog("***** stop pellam..........");
     continueAuto = false;
+    completeReason = 1;
+}
+
+void TfrmPellamMain::stopAllTriesUsed() {
+    announceAllTriesUsed();
     if (testing)
         Button4Click(Button4);  // the test and the run stop as "Stop" stops them
     else
         stopNextAuto();
-    completeReason = 1;
 }
 
 // A try that cannot be recorded would let the machine hang and restart for ever at
@@ -374,6 +380,16 @@ void TfrmPellamMain::concludeUnrecordedTry() {
 void TfrmPellamMain::setDramFrequency(int option) {
     saveOption(ITEM_DRAM_FREQ, static_cast<uint32_t>(option));
     agingLog("setDramFrequency - opt: " + IntToStr(option));
+}
+
+// Like the thermal reboot, but the run's restart entry stays as it is and no marker
+// is left: the next start finds the machine as after a hang at this step.
+void TfrmPellamMain::stressErrorReboot() {
+    if (progressScreens) progressScreens->closeStop();
+    keepAutorun = true;
+    Button4->Click();
+    rebootSystem();
+    Close();
 }
 
 void TfrmPellamMain::thermalReboot() {

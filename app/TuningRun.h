@@ -14,3 +14,9 @@ int savingGap(int f, int base, const int saveback[3]);
 // 3MHz: " + its number, later slots freed); else slot currentTry ("@@@@@ Save
 // currentTry: " + its number). Numbers count from 1. Does not write the files.
 void takeTrySlot(int cur);
+
+// Stores the safe clock below `cur` for the next boot: cur minus its saving gap
+// (which becomes currentGap), and with voltage tuning the firmware's tuning list
+// of that clock ("Save tuning data...." + MHz), unless it lies below startBclk.
+// saveback as for savingGap. Any thread.
+void storeSafeClock(int cur, const int saveback[3]);

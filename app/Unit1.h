@@ -128,17 +128,24 @@ public:
     // firmware write of theirs happens after this returned.
     void stopNextAuto();
     void setDramFrequency(int option);
-    // All tries are used: the memo says so, the test and the run stop, and
-    // completeReason becomes 1.
+    // All tries are used: the memo says so and completeReason becomes 1; the stop
+    // also stops the test and the run.
+    void announceAllTriesUsed();
     void stopAllTriesUsed();
     // The thermal reboot sequence (uiSafe's tmReboot).
     void thermalReboot();
+    // The reboot after a stress program's wrong result in a run: the run stops with
+    // its restart entry kept as it is, and the machine reboots.
+    void stressErrorReboot();
 
     // The stress test (StressRun.cpp).
     void Button1Click(TObject* sender);           // "Burn": starts the stress start thread
     void tmrStopCalibrateTimer(TObject* sender);  // end of the stress test
     void tmrCalitrateProgressTimer(TObject* sender);
     void tmrCpuUsageTimer(TObject* sender);
+    // The test failed on a stress program's report (stressError): logged, and the
+    // run reboots (stressErrorReboot) or the manual test stops.
+    void stressFailed();
 
     // After a restart (Resume.cpp).
     // What a start with "contauto" means: conclude (completeReason), restart an aging
@@ -147,7 +154,7 @@ public:
     bool resumeDecision();
     void tmrStartCountDownTimer(TObject* sender);
     void tmrStartAutoTimer(TObject* sender);
-    void tmrDirectTimer(TObject* sender);  // a direct start, or the conclusion
+    void tmrDirectTimer(TObject* sender);  // a direct start, or the conclusion, which stops the run last
 
     // Replaces the snapshot file "<program>.sav" (SnapshotFile.h).
     void writeSavFile();
@@ -174,6 +181,7 @@ public:
     bool lastTmState = false;      // the thermal threshold at the previous check
     bool continuing = false;       // the resume countdown was started
     int shouldSave = 0;            // the ITEM_BCLK option the last step stored for this boot
+    AnsiString stressError;        // the first stress program report of the current test; main thread
     DWORD countdownStart = 0;      // ms of the multimedia clock at the countdown's start
 
 private:

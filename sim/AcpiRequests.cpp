@@ -144,6 +144,8 @@ DWORD evaluate(Board& board, const Evaluation& eval, Reply& reply) {
             return 0;
         case METHOD_SITM:
             if (!eval.withArgs || w.size() != 3) return ERROR_INVALID_PARAMETER;
+            if (w[0] != ITEM_WATCHDOG && Board::takes(w[0], w[1], w[2]) && !board.countWrite())
+                return ERROR_NOT_READY;  // the power is cut
             if (board.setOption(w[0], w[1], w[2]))
                 reply.buffer({1, w[1]});
             else
@@ -180,7 +182,10 @@ DWORD answerRequest(Board& board, DWORD code, const void* in, DWORD inSize, void
     // A refused request leaves the board as it was.
     Board next = board;
     Reply reply;
-    if (DWORD error = evaluate(next, eval, reply)) return error;
+    if (DWORD error = evaluate(next, eval, reply)) {
+        if (next.halted == Halt::PowerCut) board = next;  // the cut itself is kept
+        return error;
+    }
     const std::vector<uint8_t>& bytes = reply.finish();
     if (!out || bytes.size() > outSize) return ERROR_INSUFFICIENT_BUFFER;
     std::memcpy(out, bytes.data(), bytes.size());

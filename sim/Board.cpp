@@ -4,6 +4,7 @@
 #include "firmware/ItemCatalog.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace simboard {
 namespace {
@@ -23,6 +24,8 @@ const char* haltName(Halt halt) {
             return "hang";
         case Halt::Watchdog:
             return "watchdog";
+        case Halt::PowerCut:
+            return "power";
         default:
             return "none";
     }
@@ -43,9 +46,13 @@ Board Board::reference() {
     return board;
 }
 
-bool Board::setOption(uint32_t id, uint32_t option, uint32_t mode) {
+bool Board::takes(uint32_t id, uint32_t option, uint32_t mode) {
     const ItemDef* d = findItem(id);
-    if (!d || !isValidOption(*d, option) || (mode != SET_ITEM_STORE && mode != SET_ITEM_APPLY)) return false;
+    return d && isValidOption(*d, option) && (mode == SET_ITEM_STORE || mode == SET_ITEM_APPLY);
+}
+
+bool Board::setOption(uint32_t id, uint32_t option, uint32_t mode) {
+    if (!takes(id, option, mode)) return false;
     ItemValues& v = items_.at(id);
     if (mode == SET_ITEM_STORE) {
         v.stored = option;
@@ -64,6 +71,7 @@ void Board::boot() {
     miscEnable_ = kMiscEnableAtBoot;
     halted = Halt::None;
     unstableSinceMs = 0;
+    bootWrites.push_back(0);
     noteStability(unixTimeMs());
 }
 
@@ -74,9 +82,30 @@ void Board::bootAfterHang() {
 }
 
 int Board::stableBclk() const {
+    return model.stableBclk + voltageHeadroom();
+}
+
+int Board::errorFreeBclk() const {
+    return model.errorBclk < 0 ? INT_MAX : model.errorBclk + voltageHeadroom();
+}
+
+bool Board::findsErrors() const {
+    return halted == Halt::None && static_cast<int>(items_.at(ITEM_BCLK).applied) > errorFreeBclk();
+}
+
+bool Board::countWrite() {
+    if (bootWrites.empty()) bootWrites.push_back(0);  // writes before the first boot
+    const uint64_t number = ++bootWrites.back();
+    if (bootWrites.size() != powerCutBoot || number != powerCutWrite) return true;
+    halted = Halt::PowerCut;
+    powerCutBoot = powerCutWrite = 0;
+    return false;
+}
+
+int Board::voltageHeadroom() const {
     const int vcoreRise =
         static_cast<int>(items_.at(ITEM_VCORE).applied) - static_cast<int>(findItem(ITEM_VCORE)->defaultOption);
-    return model.stableBclk + model.voltHeadroom * std::max(vcoreRise, 0);
+    return model.voltHeadroom * std::max(vcoreRise, 0);
 }
 
 bool Board::watchdogArmed() const {

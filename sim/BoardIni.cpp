@@ -1,14 +1,15 @@
 // BoardIni.cpp - the board file's text: INI sections a person can read and edit.
 //
-//   [board]       requests
-//   [model]       stable_bclk, thermal_trip_bclk, hang_drops_stored, hang_seconds, volt_headroom
+//   [board]       requests, writes
+//   [model]       stable_bclk, thermal_trip_bclk, hang_drops_stored, hang_seconds, volt_headroom,
+//                 error_bclk
 //   [watchdog]    kicked_ms
-//   [machine]     unstable_ms, halted
+//   [machine]     unstable_ms, halted, power_cut_boot, power_cut_write
 //   [msr]         0x19C, 0x1A0
 //   [item 0x...]  applied, stored (one section per item)
 //
-// Keys added later (hang_seconds, volt_headroom and the [machine] section) may be
-// missing: an older board file reads with their defaults.
+// Keys added later (writes, hang_seconds, volt_headroom, error_bclk and the [machine]
+// section) may be missing: an older board file reads with their defaults.
 #include "sim/SimBoard.h"
 
 #include <cinttypes>
@@ -77,9 +78,9 @@ public:
     }
 
     Halt halt(const std::string& value) {
-        for (Halt h : {Halt::None, Halt::Hang, Halt::Watchdog})
+        for (Halt h : {Halt::None, Halt::Hang, Halt::Watchdog, Halt::PowerCut})
             if (value == haltName(h)) return h;
-        fail("'" + value + "' is not none, hang or watchdog");
+        fail("'" + value + "' is not none, hang, watchdog or power");
     }
 
     [[noreturn]] void fail(const std::string& what) const {
@@ -100,7 +101,11 @@ std::string Board::toIni() const {
     out << "; Simulated board. Item values are option indexes.\n"
         << "[board]\n"
         << "; device requests answered\n"
-        << "requests = " << requests << "\n\n"
+        << "requests = " << requests << "\n"
+        << "; firmware writes of the program in each boot since init, the watchdog's aside\n"
+        << "writes =";
+    for (uint64_t n : bootWrites) out << " " << n;
+    out << "\n\n"
         << "[model]\n"
         << "; highest ITEM_BCLK option the machine runs stable at\n"
         << "stable_bclk = " << model.stableBclk << "\n"
@@ -111,15 +116,20 @@ std::string Board::toIni() const {
         << "; seconds the machine runs above its stable clock before it hangs\n"
         << "hang_seconds = " << model.hangSeconds << "\n"
         << "; ITEM_BCLK options added to stable_bclk per ITEM_VCORE option above its default\n"
-        << "volt_headroom = " << model.voltHeadroom << "\n\n"
+        << "volt_headroom = " << model.voltHeadroom << "\n"
+        << "; ITEM_BCLK option above which the stress programs find wrong results (-1: never)\n"
+        << "error_bclk = " << model.errorBclk << "\n\n"
         << "[watchdog]\n"
         << "; armed while ITEM_WATCHDOG's applied value is not 0; last kick, ms since 1970-01-01 UTC (0: never)\n"
         << "kicked_ms = " << watchdogKickMs << "\n\n"
         << "[machine]\n"
         << "; ms since 1970-01-01 UTC the applied clock is above the stable one (0: stable)\n"
         << "unstable_ms = " << unstableSinceMs << "\n"
-        << "; none, hang or watchdog: why the machine stopped\n"
-        << "halted = " << haltName(halted) << "\n\n"
+        << "; none, hang, watchdog or power: why the machine stopped\n"
+        << "halted = " << haltName(halted) << "\n"
+        << "; the power is cut at this boot's (1: the first) firmware write of this number (0: none)\n"
+        << "power_cut_boot = " << powerCutBoot << "\n"
+        << "power_cut_write = " << powerCutWrite << "\n\n"
         << "[msr]\n"
         << "0x19C = " << hex64(thermStatus_) << "\n"
         << "0x1A0 = " << hex64(miscEnable_) << "\n";
@@ -149,6 +159,9 @@ Board Board::fromIni(const std::string& text) {
             parser.fail("'" + key + "' given twice");
         if (section == "board" && key == "requests") {
             board.requests = parser.number(value, UINT64_MAX);
+        } else if (section == "board" && key == "writes") {
+            std::istringstream words(value);
+            for (std::string word; words >> word;) board.bootWrites.push_back(parser.number(word, UINT64_MAX));
         } else if (section == "model" && key == "stable_bclk") {
             board.model.stableBclk = parser.signedNumber(value);
         } else if (section == "model" && key == "thermal_trip_bclk") {
@@ -159,12 +172,18 @@ Board Board::fromIni(const std::string& text) {
             board.model.hangSeconds = static_cast<int>(parser.number(value, kMaxHangSeconds));
         } else if (section == "model" && key == "volt_headroom") {
             board.model.voltHeadroom = static_cast<int>(parser.number(value, kMaxVoltHeadroom));
+        } else if (section == "model" && key == "error_bclk") {
+            board.model.errorBclk = parser.signedNumber(value);
         } else if (section == "watchdog" && key == "kicked_ms") {
             board.watchdogKickMs = parser.number(value, UINT64_MAX);
         } else if (section == "machine" && key == "unstable_ms") {
             board.unstableSinceMs = parser.number(value, UINT64_MAX);
         } else if (section == "machine" && key == "halted") {
             board.halted = parser.halt(value);
+        } else if (section == "machine" && key == "power_cut_boot") {
+            board.powerCutBoot = parser.number(value, UINT64_MAX);
+        } else if (section == "machine" && key == "power_cut_write") {
+            board.powerCutWrite = parser.number(value, UINT64_MAX);
         } else if (section == "msr" && (key == "0x19C" || key == "0x1A0")) {
             board.writeRegister(key == "0x19C" ? MSR_THERM_STATUS : MSR_MISC_ENABLE, parser.number(value, UINT64_MAX));
         } else if (d && (key == "applied" || key == "stored")) {

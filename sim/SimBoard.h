@@ -71,16 +71,18 @@ struct Model {
     bool hangDropsStored = false;  // a hang makes the firmware drop its stored settings
     int hangSeconds = 3;           // how long the machine runs above its stable clock before it hangs
     int voltHeadroom = 0;          // options of the stable clock won per ITEM_VCORE option above its default
+    int errorBclk = -1;            // above this option the stress programs find wrong results; -1 never
 };
 
 // The largest values the board file and simboard accept.
 constexpr uint64_t kMaxHangSeconds = 86400;
 constexpr uint64_t kMaxVoltHeadroom = 149;  // ITEM_BCLK has 150 options
 
-// Why the machine stopped: it hung at an unstable clock, or the watchdog expired.
-enum class Halt { None, Hang, Watchdog };
+// Why the machine stopped: it hung at an unstable clock, the watchdog expired, or
+// the power was cut (at a firmware write, Board::countWrite).
+enum class Halt { None, Hang, Watchdog, PowerCut };
 
-// "none", "hang", "watchdog".
+// "none", "hang", "watchdog", "power".
 const char* haltName(Halt halt);
 
 // Milliseconds since 1970-01-01 UTC, the board's clock.
@@ -102,6 +104,9 @@ public:
     // REQUIRES: id on the board (findItem).
     const ItemValues& values(uint32_t id) const { return items_.at(id); }
 
+    // Whether setOption takes this request: a known item, an option in its range
+    // and mode SET_ITEM_STORE or SET_ITEM_APPLY.
+    static bool takes(uint32_t id, uint32_t option, uint32_t mode);
     // "SITM": false (and nothing changed) for an unknown item, a bad mode or an option
     // out of range. Applying a non-zero watchdog value arms the watchdog and records
     // the kick time, 0 disarms it. An applied clock above stableBclk() starts the time
@@ -109,7 +114,8 @@ public:
     bool setOption(uint32_t id, uint32_t option, uint32_t mode);
 
     // Power on: every stored value becomes the applied one; the watchdog starts
-    // disarmed and the halt is cleared. Booting above the stable clock hangs too.
+    // disarmed and the halt is cleared; a new tally of writes begins. Booting above
+    // the stable clock hangs too.
     void boot();
     // Power on after a hang or a watchdog reset: when the model says so, the stored
     // values fall back to the defaults first.
@@ -118,6 +124,19 @@ public:
     // The highest ITEM_BCLK option stable at the applied core voltage: the model's
     // stable clock plus voltHeadroom per ITEM_VCORE option above its default.
     int stableBclk() const;
+    // The highest ITEM_BCLK option at which the stress programs find no wrong result
+    // at the applied core voltage (errorBclk plus the same headroom); INT_MAX when
+    // the model has no such clock.
+    int errorFreeBclk() const;
+    // Whether the stress programs find wrong results now: the machine runs above
+    // errorFreeBclk() and has not halted.
+    bool findsErrors() const;
+    // Counts one firmware write of the program ("SITM" of an item other than the
+    // watchdog, whose kicks come with time) in the current boot's tally; the write
+    // numbered powerCutWrite in boot powerCutBoot cuts the power instead: false, the
+    // halt recorded, the cut used up.
+    bool countWrite();
+
     // An applied non-zero ITEM_WATCHDOG value.
     bool watchdogArmed() const;
     // Whether and why the machine has stopped at `nowMs`: the recorded halt, else a
@@ -136,16 +155,21 @@ public:
     void writeRegister(uint32_t reg, uint64_t value);
 
     Model model;
-    uint64_t requests = 0;         // device requests answered (refused ones too), all processes
-    uint64_t watchdogKickMs = 0;   // ms since 1970 (UTC) of the last watchdog kick; 0 never
-    uint64_t unstableSinceMs = 0;  // ms since 1970 (UTC) the applied clock went unstable; 0 stable
-    Halt halted = Halt::None;      // the halt recorded by check(); cleared at power-on
+    uint64_t requests = 0;             // device requests answered (refused ones too), all processes
+    std::vector<uint64_t> bootWrites;  // firmware writes counted by countWrite, one tally per boot since init
+    uint64_t powerCutBoot = 0;         // the boot (1 the first) of the write that cuts the power; 0 none
+    uint64_t powerCutWrite = 0;        // that write's number within its boot (1 the first)
+    uint64_t watchdogKickMs = 0;       // ms since 1970 (UTC) of the last watchdog kick; 0 never
+    uint64_t unstableSinceMs = 0;      // ms since 1970 (UTC) the applied clock went unstable; 0 stable
+    Halt halted = Halt::None;          // the halt recorded by check(); cleared at power-on
 
     // The board file's text, and back; fromIni throws BoardError on anything malformed.
     std::string toIni() const;
     static Board fromIni(const std::string& text);
 
 private:
+    // Options of stability won by the applied core voltage above its default.
+    int voltageHeadroom() const;
     // Starts or ends the time to a hang after the applied clock or voltage changed.
     void noteStability(uint64_t nowMs);
 
@@ -196,6 +220,16 @@ void failItemReads(uint32_t itemId);
 // it ends through exit() (returning from main); a kill or a crash does not. The
 // machine (machinectl) makes the event before the program runs.
 constexpr char kNormalEndEvent[] = "PellamMachineNormalEnd";
+
+// Whether the stress programs find wrong results on the board at boardPath() now
+// (Board::findsErrors), read at most every kErrorCheckMs; false when the board
+// cannot be read. For the simulated stress programs; any thread may ask.
+constexpr uint64_t kErrorCheckMs = 500;
+bool stressErrorsNow();
+
+// The exit code of a program whose power was cut at one of its firmware writes:
+// the device seam ends the calling process there, before anything else it does.
+constexpr UINT kPowerCutExitCode = 0xDEAD;
 
 // Registers of the board at boardPath(), for the simulated register-access library.
 // False when the register is not held, the machine has halted, or the board cannot

@@ -1,7 +1,8 @@
 // SimDevice.cpp - the device-I/O seam over the simulated board: every request reads
 // the board file, is answered and writes the board back, counted. A halted machine
-// answers no request and no register access. A program that opened the device notes
-// its normal end for the simulated machine.
+// answers no request and no register access; a write that cuts the power ends the
+// calling process. A program that opened the device notes its normal end for the
+// simulated machine.
 #include "firmware/DeviceIo.h"
 #include "sim/SimBoard.h"
 #include "vcl/Handle.h"
@@ -56,6 +57,22 @@ void noteNormalEnd() {
 
 uint64_t requestCount() {
     return g_requests.load();
+}
+
+bool stressErrorsNow() {
+    static std::mutex lock;
+    static uint64_t checkedMs = 0;
+    static bool errors = false;
+    std::lock_guard<std::mutex> guard(lock);
+    const uint64_t now = unixTimeMs();
+    if (checkedMs != 0 && now - checkedMs < kErrorCheckMs) return errors;
+    checkedMs = now;
+    try {
+        errors = loadBoard(boardPath()).findsErrors();
+    } catch (const std::exception&) {
+        errors = false;
+    }
+    return errors;
 }
 
 bool readMsr(uint32_t reg, uint64_t* value) {
@@ -115,15 +132,19 @@ BOOL deviceControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* out,
     }
     ++simboard::g_requests;
     DWORD error = ERROR_NOT_READY;  // the machine has halted
+    bool powerCut = false;
     try {
         simboard::onRunningBoard([&](simboard::Board& board) {
             error = simboard::answerRequest(board, code, in, inSize, out, outSize, returned);
             ++board.requests;
+            powerCut = board.halted == simboard::Halt::PowerCut;
             return true;
         });
     } catch (const std::exception&) {
         error = ERROR_GEN_FAILURE;
     }
+    // Without power the program does nothing more: not a line, not a file.
+    if (powerCut) TerminateProcess(GetCurrentProcess(), simboard::kPowerCutExitCode);
     if (error != 0) {
         if (returned) *returned = 0;
         SetLastError(error);

@@ -35,7 +35,7 @@ constexpr char kUsage[] =
     "usage: machinectl entry | run COMMAND | close | freeze | stop | press TEXT\n"
     "  entry     print the restart entry's command line (exit 1: none)\n"
     "  run       start COMMAND and wait; the last line says how it ended:\n"
-    "            result ENDING | result hang | result watchdog | result reboot |\n"
+    "            result ENDING | result hang | result watchdog | result power | result reboot |\n"
     "            result concluded ok|ok+close|close|none ENDING|running\n"
     "            where ENDING is end CODE (a normal end), killed CODE or crash 0xCODE\n"
     "  close     press OK on the completion screen, else close the control window\n"
@@ -275,9 +275,13 @@ int run(const std::string& commandLine) {
     const std::string board = simboard::boardPath();
     for (;;) {
         if (waitHandlingMessages(process.get(), kPollMs)) {
-            // A reboot may end the program before its messages reach this window.
+            // A reboot may end the program before its messages reach this window; a
+            // power cut ends it at a firmware write (the board tells).
             waitHandlingMessages(nullptr, kSessionEndWaitMs);
-            say(g_sessionEnding ? "result reboot" : "result " + endingOf(process.get(), normalEnd.get()));
+            const simboard::Halt halt = simboard::checkHalt(board);
+            say(g_sessionEnding                    ? "result reboot"
+                : halt == simboard::Halt::PowerCut ? "result power"
+                                                   : "result " + endingOf(process.get(), normalEnd.get()));
             return 0;
         }
         if (g_sessionEnding) {

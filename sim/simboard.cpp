@@ -2,7 +2,8 @@
 //
 //   simboard init | show | boot [--hang] | check
 //   simboard get [--stored] ITEM | set ITEM VALUE [--stored]
-//   simboard model stable_bclk|thermal_trip_bclk|hang_drops_stored|hang_seconds|volt_headroom VALUE
+//   simboard model stable_bclk|thermal_trip_bclk|hang_drops_stored|hang_seconds|volt_headroom|error_bclk VALUE
+//   simboard cut BOOT N
 //   simboard msr get REG | msr set REG VALUE
 //   --board FILE (else PELLAM_BOARD, else board.ini beside simboard.exe)
 //
@@ -30,13 +31,16 @@ constexpr char kUsage[] =
     "  show                        print the board and its task list\n"
     "  boot [--hang]               power on: stored values become applied\n"
     "                              (--hang: after a hang or watchdog reset)\n"
-    "  check                       print none, hang or watchdog: whether and why the\n"
+    "  check                       print none, hang, watchdog or power: whether and why the\n"
     "                              machine has stopped by now (recorded in the board)\n"
     "  get [--stored] ITEM         print the applied (or stored) option\n"
     "  set ITEM VALUE [--stored]   apply (or store) an option\n"
     "  model NAME VALUE            stable_bclk, thermal_trip_bclk (-1: never), hang_drops_stored (0/1),\n"
     "                              hang_seconds (time above the stable clock to a hang),\n"
-    "                              volt_headroom (stable options won per ITEM_VCORE option)\n"
+    "                              volt_headroom (stable options won per ITEM_VCORE option),\n"
+    "                              error_bclk (-1: never; above it the stress programs find errors)\n"
+    "  cut BOOT N                  cut the power at the program's N-th firmware write in\n"
+    "                              the BOOT-th boot since init (watchdog kicks aside; 0 0: none)\n"
     "  msr get REG | msr set REG VALUE   registers 0x19C and 0x1A0\n"
     "ITEM is a name such as ITEM_BCLK or an id such as 0x03010011.\n";
 
@@ -100,9 +104,15 @@ void expectFlags(const Args& args, bool storedAllowed, bool hangAllowed) {
 void show(const std::string& path, const Board& board, const std::vector<simboard::Task>& tasks) {
     std::printf("board file: %s\n", path.c_str());
     std::printf("requests: %" PRIu64 "\n", board.requests);
+    std::printf("writes per boot:");
+    for (uint64_t n : board.bootWrites) std::printf(" %" PRIu64, n);
+    std::printf("\npower cut at: boot %" PRIu64 ", write %" PRIu64 " (0: none)\n", board.powerCutBoot,
+                board.powerCutWrite);
     const simboard::Model& m = board.model;
-    std::printf("model: stable_bclk=%d thermal_trip_bclk=%d hang_drops_stored=%d hang_seconds=%d volt_headroom=%d\n",
-                m.stableBclk, m.thermalTripBclk, m.hangDropsStored ? 1 : 0, m.hangSeconds, m.voltHeadroom);
+    std::printf(
+        "model: stable_bclk=%d thermal_trip_bclk=%d hang_drops_stored=%d hang_seconds=%d volt_headroom=%d "
+        "error_bclk=%d\n",
+        m.stableBclk, m.thermalTripBclk, m.hangDropsStored ? 1 : 0, m.hangSeconds, m.voltHeadroom, m.errorBclk);
     std::printf("stable clock at the applied voltage: %d\n", board.stableBclk());
     std::printf("unstable since: %" PRIu64 " ms since 1970 (0: stable)\n", board.unstableSinceMs);
     std::printf("watchdog: %s, last kick: %" PRIu64 " ms since 1970\n", board.watchdogArmed() ? "armed" : "disarmed",
@@ -138,6 +148,8 @@ void setModel(Board& board, const std::string& name, const std::string& value) {
         board.model.stableBclk = n;
     else if (name == "thermal_trip_bclk")
         board.model.thermalTripBclk = n;
+    else if (name == "error_bclk")
+        board.model.errorBclk = n;
     else
         throw UsageError("unknown model value " + name);
 }
@@ -189,6 +201,15 @@ void run(const Args& args) {
         expectWords(args, 3);
         expectFlags(args, false, false);
         change(args, [&](Board& board) { setModel(board, args.words[1], args.words[2]); });
+    } else if (command == "cut") {
+        expectWords(args, 3);
+        expectFlags(args, false, false);
+        const uint64_t boot = numberArg(args.words[1], UINT64_MAX);
+        const uint64_t write = numberArg(args.words[2], UINT64_MAX);
+        change(args, [&](Board& board) {
+            board.powerCutBoot = boot;
+            board.powerCutWrite = write;
+        });
     } else if (command == "msr" && args.words.size() >= 2 && args.words[1] == "get") {
         expectWords(args, 3);
         expectFlags(args, false, false);

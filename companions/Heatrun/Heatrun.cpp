@@ -8,8 +8,13 @@
 // against the values known at compile time (Work.h). A wrong result is what an unstable
 // processor produces: it is recorded as a line in Heatrun.log beside the program
 // ("2024-05-01 09:41:02 thread 3: wrong floating-point result") and the work goes
-// on. The program has no window, prints nothing, keeps its priority and runs until
-// it is terminated.
+// on. The log keeps the first kLoggedErrors of them; after those, a line with the
+// count whenever it reaches a power of two ("... 16 wrong results so far"). The
+// first one is also sent at once, as "Heatrun.exe: thread 3: wrong floating-point
+// result", to the mailslot that the environment variable PELLAM_STRESS_REPORT names
+// (the program that started this one reads it there). On the simulated machine a
+// clock above its error clock makes every block wrong (Unstable.h). The program has
+// no window, prints nothing, keeps its priority and runs until it is terminated.
 //
 //   -inject T      for tests: thread T's first block starts one lane a unit in the
 //                  last place off and one integer chain with a bit flipped, so that
@@ -18,10 +23,12 @@
 //                  "<instruction set> <floating-point operations> <seconds>" to
 //                  FILE, the seconds that the worker threads ran on a processor.
 #include "companions/Heatrun/Isa.h"
+#include "companions/Heatrun/Unstable.h"
 #include "companions/Heatrun/Work.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +44,8 @@
 namespace {
 
 using namespace heatrun;
+
+constexpr unsigned long long kLoggedErrors = 8;
 
 struct Options {
     int threads = 0;
@@ -89,20 +98,35 @@ struct HandleCloser {
 };
 using unique_file = std::unique_ptr<void, HandleCloser>;
 
-// Appends "<local time> thread <thread>: <what>" to the log, in one write so that
-// the lines of several threads do not mix.
-void record(const std::wstring& log, int thread, const char* what) noexcept {
+// Appends "<local time> <text>" to the log, in one write so that the lines of
+// several threads do not mix.
+void record(const std::wstring& log, const char* text) noexcept {
     SYSTEMTIME t;
     GetLocalTime(&t);
-    char line[128];
-    const int length = std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u thread %d: %s\r\n", t.wYear,
-                                     t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, thread, what);
+    char line[160];
+    const int length = std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u %s\r\n", t.wYear, t.wMonth,
+                                     t.wDay, t.wHour, t.wMinute, t.wSecond, text);
     HANDLE opened = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) return;
     unique_file file(opened);
     DWORD written = 0;
-    WriteFile(file.get(), line, static_cast<DWORD>(length), &written, nullptr);
+    WriteFile(file.get(), line, static_cast<DWORD>(std::min(length, static_cast<int>(sizeof line) - 1)), &written,
+              nullptr);
+}
+
+// Sends `text` as one message to the mailslot named by PELLAM_STRESS_REPORT, when
+// that is set and the slot exists.
+void report(const char* text) noexcept {
+    char slot[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA("PELLAM_STRESS_REPORT", slot, sizeof slot);
+    if (length == 0 || length >= sizeof slot) return;
+    HANDLE opened =
+        CreateFileA(slot, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return;
+    unique_file file(opened);
+    DWORD written = 0;
+    WriteFile(file.get(), text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
 }
 
 // What every worker shares.
@@ -110,7 +134,27 @@ struct Shared {
     IsaKernel kernel;
     std::wstring log;
     std::atomic<bool> stop{false};
+    std::atomic<unsigned long long> errors{0};  // wrong results so far, all threads
 };
+
+// A wrong result of `thread`: reported when it is the first, recorded while the
+// log holds fewer than kLoggedErrors, later only counted.
+void wrong(Shared& shared, int thread, const char* what) noexcept {
+    const unsigned long long n = ++shared.errors;
+    char text[96];
+    std::snprintf(text, sizeof text, "thread %d: %s", thread, what);
+    if (n == 1) {
+        char message[112];
+        std::snprintf(message, sizeof message, "Heatrun.exe: %s", text);
+        report(message);
+    }
+    if (n <= kLoggedErrors) {
+        record(shared.log, text);
+    } else if ((n & (n - 1)) == 0) {
+        std::snprintf(text, sizeof text, "%llu wrong results so far", n);
+        record(shared.log, text);
+    }
+}
 
 // What one worker did: its blocks, and the time it ran on a processor (once it stopped).
 struct Tally {
@@ -132,13 +176,13 @@ void runBlocks(Shared& shared, int thread, bool inject, Tally& tally) {
     BlockSetup faulty = kWork;
     faulty.starts[0][0] += 0x1p-52;  // one unit in the last place of a number in [1.5, 2)
     faulty.seeds[0] ^= 1;
-    const BlockSetup* input = inject ? &faulty : &kWork;
     while (!shared.stop.load(std::memory_order_relaxed)) {
+        const BlockSetup* input = inject || machineUnstable() ? &faulty : &kWork;
         const BlockResult result = shared.kernel.run(*input);
-        if (!result.floatingPointRight) record(shared.log, thread, "wrong floating-point result");
+        if (!result.floatingPointRight) wrong(shared, thread, "wrong floating-point result");
         if (result.integers[0] != kIntegerExpected[0] || result.integers[1] != kIntegerExpected[1])
-            record(shared.log, thread, "wrong integer result");
-        input = &kWork;
+            wrong(shared, thread, "wrong integer result");
+        inject = false;
         ++tally.blocks;
     }
     tally.cpuSeconds = threadCpuSeconds();
@@ -155,7 +199,9 @@ int main(int argc, char** argv) {
         try {
             workers.emplace_back(runBlocks, std::ref(shared), i, i == options.injectThread, std::ref(tallies[i]));
         } catch (const std::system_error&) {
-            record(shared.log, i, "cannot start the thread");
+            char text[48];
+            std::snprintf(text, sizeof text, "thread %d: cannot start the thread", i);
+            record(shared.log, text);
             break;
         }
     }

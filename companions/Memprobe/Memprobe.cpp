@@ -10,9 +10,14 @@
 // passes), walking bits, and pseudo-random words from the pass's seed. A word read
 // back wrong is recorded as a line in Memprobe.log beside the program ("2024-05-01
 // 09:41:02 process 1234: word at 0x... wrong, pattern address, wrote 0x...,
-// read 0x..."), at most kLinesPerPattern for a pattern in one pass, and the work
-// goes on. The program has no window, prints nothing, keeps its priority and runs
-// until it is terminated.
+// read 0x..."), and the work goes on. The log keeps the first kLoggedErrors of a
+// process; after those, a line with the count whenever it reaches a power of two
+// ("... process 1234: 16 wrong words so far"). The first one is also sent at once,
+// as "Memprobe.exe: process 1234: word at ...", to the mailslot that the environment
+// variable PELLAM_STRESS_REPORT names (the program that started this one reads it
+// there). On the simulated machine a clock above its error clock flips a bit in every
+// address pattern (Unstable.h). The program has no window, prints nothing, keeps
+// its priority and runs until it is terminated.
 //
 //   -h WINDOW      the caller's window handle in decimal: accepted, and not used.
 //   -inject        for tests: flips bit 0 of the middle word after the first pass
@@ -25,6 +30,7 @@
 //                  the performance counter.
 #include "companions/Memprobe/Patterns.h"
 #include "companions/Memprobe/Region.h"
+#include "companions/Memprobe/Unstable.h"
 
 #include <emmintrin.h>
 #include <windows.h>
@@ -44,7 +50,7 @@ using namespace memprobe;
 
 constexpr uint64_t kDefaultShare = uint64_t{1} << 30;
 constexpr uint64_t kSmallestShare = 4096;  // a page: memory comes in pages
-constexpr int kLinesPerPattern = 8;
+constexpr unsigned long long kLoggedErrors = 8;
 
 struct Options {
     uint64_t share = kDefaultShare;
@@ -102,24 +108,58 @@ struct HandleCloser {
 };
 using unique_file = std::unique_ptr<void, HandleCloser>;
 
-// Appends "<local time> process <id>: word at ... wrong, ..." to the log, in one
-// write so that the lines of several instances do not mix.
-void record(const std::wstring& log, const uint64_t* word, const char* pattern, uint64_t wrote, uint64_t read) {
+// Appends "<local time> process <id>: <text>" to the log, in one write so that the
+// lines of several instances do not mix.
+void record(const std::wstring& log, const char* text) noexcept {
     SYSTEMTIME t;
     GetLocalTime(&t);
-    char line[192];
-    const int length = std::snprintf(line, sizeof line,
-                                     "%04u-%02u-%02u %02u:%02u:%02u process %lu: word at 0x%016llX wrong, pattern %s, "
-                                     "wrote 0x%016llX, read 0x%016llX\r\n",
-                                     t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, GetCurrentProcessId(),
-                                     static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(word)), pattern,
-                                     static_cast<unsigned long long>(wrote), static_cast<unsigned long long>(read));
+    char line[224];
+    const int length = std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u process %lu: %s\r\n", t.wYear,
+                                     t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, GetCurrentProcessId(), text);
     HANDLE opened = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) return;
     unique_file file(opened);
     DWORD written = 0;
-    WriteFile(file.get(), line, static_cast<DWORD>(length), &written, nullptr);
+    WriteFile(file.get(), line, static_cast<DWORD>(std::min(length, static_cast<int>(sizeof line) - 1)), &written,
+              nullptr);
+}
+
+// Sends `text` as one message to the mailslot named by PELLAM_STRESS_REPORT, when
+// that is set and the slot exists.
+void report(const char* text) noexcept {
+    char slot[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA("PELLAM_STRESS_REPORT", slot, sizeof slot);
+    if (length == 0 || length >= sizeof slot) return;
+    HANDLE opened =
+        CreateFileA(slot, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return;
+    unique_file file(opened);
+    DWORD written = 0;
+    WriteFile(file.get(), text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+}
+
+unsigned long long g_errors = 0;  // wrong words so far (the testing thread's)
+
+// A word read back wrong: reported when it is the first, recorded while the log
+// holds fewer than kLoggedErrors of this process, later only counted.
+void wrong(const std::wstring& log, const uint64_t* word, const char* pattern, uint64_t wrote, uint64_t read) {
+    const unsigned long long n = ++g_errors;
+    char text[160];
+    std::snprintf(text, sizeof text, "word at 0x%016llX wrong, pattern %s, wrote 0x%016llX, read 0x%016llX",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(word)), pattern,
+                  static_cast<unsigned long long>(wrote), static_cast<unsigned long long>(read));
+    if (n == 1) {
+        char message[208];
+        std::snprintf(message, sizeof message, "Memprobe.exe: process %lu: %s", GetCurrentProcessId(), text);
+        report(message);
+    }
+    if (n <= kLoggedErrors) {
+        record(log, text);
+    } else if ((n & (n - 1)) == 0) {
+        std::snprintf(text, sizeof text, "%llu wrong words so far", n);
+        record(log, text);
+    }
 }
 
 // Writes `pattern` into words[0 .. count-1], then reads every word back and
@@ -139,7 +179,6 @@ void testPattern(const std::wstring& log, uint64_t* words, size_t count, Pattern
     __asm__ __volatile__("" ::: "memory");  // the reads below go to memory
 
     constexpr size_t kChunk = 4096;
-    int lines = 0;
     for (size_t start = 0; start < count; start += kChunk) {
         const size_t end = std::min(count, start + kChunk);
         Pattern again = pattern;
@@ -153,16 +192,14 @@ void testPattern(const std::wstring& log, uint64_t* words, size_t count, Pattern
             }
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF) continue;
-        for (size_t i = start; i < end && lines < kLinesPerPattern; i += kLineWords) {
+        for (size_t i = start; i < end; i += kLineWords) {
             alignas(16) uint64_t expected[kLineWords];
             const Line line = again.next();
             for (size_t k = 0; k < kLineWords / 2; ++k)
                 _mm_store_si128(reinterpret_cast<__m128i*>(expected + 2 * k), line.part[k]);
-            for (size_t k = 0; k < kLineWords && lines < kLinesPerPattern; ++k) {
+            for (size_t k = 0; k < kLineWords; ++k) {
                 const uint64_t read = words[i + k];
-                if (read == expected[k]) continue;
-                record(log, &words[i + k], Pattern::kName, expected[k], read);
-                ++lines;
+                if (read != expected[k]) wrong(log, &words[i + k], Pattern::kName, expected[k], read);
             }
         }
     }
@@ -206,7 +243,8 @@ int main(int argc, char** argv) {
     unsigned long long tested = 0;
     for (uint64_t pass = 0;; ++pass) {
         const uint64_t invert = (pass & 1) ? ~uint64_t{0} : 0;
-        testPattern(log, words, count, AddressPattern(words, invert), options.inject && pass == 0);
+        testPattern(log, words, count, AddressPattern(words, invert),
+                    (options.inject && pass == 0) || machineUnstable());
         testPattern(log, words, count, WalkingBits(pass), false);
         testPattern(log, words, count, RandomPattern(pass), false);
         tested += 3ull * count * sizeof(uint64_t);

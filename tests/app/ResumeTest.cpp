@@ -5,10 +5,12 @@
 #include "RecordingScreens.h"
 #include "RunFixture.h"
 #include "app/Reboot.h"
+#include "app/RestartEntry.h"
 #include "app/RunState.h"
 #include "app/RunStateFiles.h"
 #include "app/Settings.h"
 #include "app/UiSafe.h"
+#include "sim/TaskList.h"
 
 #include <gtest/gtest.h>
 
@@ -107,55 +109,86 @@ struct ConcludeCase {
     Lines memoTail;  // after "Will continue ..." and the gap line
 };
 
+// The restart entry in the machine's task list, as setAutorun registered it.
+bool entryRegistered() {
+    return !simboard::loadTasks(simboard::boardPath()).empty();
+}
+
 // No aging: dropped settings, the thermal marker, both, and all tries used conclude
-// the run; the run is stopped and its markers are gone.
-TEST_F(Resume, ConcludesOnDroppedSettingsTheMarkerOrAllTriesUsed) {
+// the run. The run stops only at the end of the conclusion: until then the restart
+// entry and the marker stay, so that a start that is cut short (the window gone
+// without closing, as at a power cut) concludes again for the same reason.
+TEST_F(Resume, ConcludesOnDroppedSettingsTheMarkerOrAllTriesUsedAndStopsTheRunLast) {
     const std::string dropped = "TForm1::FormCreate: current: 50 < shouldSave: 57";
+    const Lines marker = {"TmFile - FILE_CHECK", "***** FILE_CHECK.. checked..."};
     const ConcludeCase cases[] = {
         {"dropped",
          50,
          false,
          {},
          3,
-         join({{dropped}, kStop, {"***** ec reset.. tuning complete..."}}),
+         {dropped, "***** ec reset.. tuning complete..."},
          {"***** ec reset, pellam terminate.."}},
         {"marker",
          57,
          true,
          {},
          4,
-         join({kMarker, kStop, {"***** tm reboot.. tuning complete..."}}),
+         join({marker, {"***** tm reboot.. tuning complete..."}}),
          {"***** tm reboot, pellam terminate.."}},
         {"both: the thermal reason wins",
          50,
          true,
          {},
          4,
-         join({{dropped}, kMarker, kStop, {"***** tm reboot.. tuning complete..."}}),
+         join({{dropped}, marker, {"***** tm reboot.. tuning complete..."}}),
          {"***** tm reboot, pellam terminate.."}},
         {"all tries used",
          57,
          false,
          {57, 60, 58},
          1,
-         kStop,
+         {},
          {"No. 1 - frequency: " + mhz("160.00"), "No. 2 - frequency: " + mhz("158.00"),
           "No. 3 - frequency: " + mhz("157.00"), "", "", "***** stop pellam.........."}},
     };
     for (const ConcludeCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        TfrmPellamMain& f = restart(c.booted, 60, true, c.marker, c.tries, {"-contauto"});
-        EXPECT_EQ(completeReason, c.reason);
-        EXPECT_FALSE(continueAuto);
-        EXPECT_FALSE(f.continuing);
-        EXPECT_FALSE(f.tmrStartAuto->Enabled());
-        EXPECT_EQ(log(), c.log);
-        EXPECT_EQ(decisionMemo(f),
-                  join({{"Will continue pellam progress.............", "saving gap is 3..."}, c.memoTail}));
-        EXPECT_FALSE(exists(".tm"));
-        EXPECT_FALSE(exists(".igr"));
-        EXPECT_EQ(rebootFlags, 0u);
+        setAutorun(true, 0);
+        RecordingScreens screens;
+        progressScreens = &screens;
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start == 0 ? "first start" : "the start after a cut");
+            DeleteFileA(programFileName(".aging.log").c_str());
+            TfrmPellamMain& f = restart(c.booted, 60, true, c.marker && start == 0, c.tries, {"-contauto"});
+            EXPECT_EQ(completeReason, c.reason);
+            EXPECT_FALSE(continueAuto);
+            EXPECT_FALSE(f.continuing);
+            EXPECT_FALSE(f.tmrStartAuto->Enabled());
+            EXPECT_EQ(log(), c.log);
+            EXPECT_EQ(decisionMemo(f),
+                      join({{"Will continue pellam progress.............", "saving gap is 3..."}, c.memoTail}));
+            EXPECT_EQ(exists(".tm"), c.marker);
+            EXPECT_FALSE(exists(".igr"));
+            EXPECT_TRUE(entryRegistered());
+            EXPECT_EQ(rebootFlags, 0u);
+            if (start == 0) {
+                form_.reset();  // the power fails before the conclusion
+                frmPellamMain = nullptr;
+                completeReason = 0;
+                continue;
+            }
+            DeleteFileA(programFileName(".aging.log").c_str());
+            f.tmrDirectTimer(&f);
+            EXPECT_EQ(screens.calls, Lines({"showComplete"}));
+            EXPECT_EQ(testsupport::readFile(programFileName(".sav").str()).size(), 4096u);
+            const Lines end = c.marker ? join({kStop, {"TmFile - FILE_DELETE"}}) : kStop;
+            EXPECT_EQ(log(), end) << "the run stops after the snapshot";
+            EXPECT_FALSE(entryRegistered());
+            EXPECT_FALSE(exists(".tm"));
+        }
+        progressScreens = nullptr;
         TearDown();
     }
 }

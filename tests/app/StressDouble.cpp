@@ -1,6 +1,8 @@
 // Stands in for Heatrun.exe and Memprobe.exe in the run's tests: records its command
-// line in the folder PELLAM_CHILD_RECORDS (one file per process, named after its id)
-// and waits, using no processor, until it is terminated.
+// line in the folder PELLAM_CHILD_RECORDS (one file per process, named after its id),
+// sends the text PELLAM_CHILD_REPORT (when set) as its report of a wrong result to
+// the mailslot PELLAM_STRESS_REPORT, and waits, using no processor, until it is
+// terminated.
 #include <windows.h>
 
 #include <string>
@@ -15,6 +17,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     DWORD written = 0;
     WriteFile(file, line, static_cast<DWORD>(lstrlenA(line)), &written, nullptr);
     CloseHandle(file);
+    char report[256] = {}, slot[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("PELLAM_CHILD_REPORT", report, sizeof report) &&
+        GetEnvironmentVariableA("PELLAM_STRESS_REPORT", slot, sizeof slot)) {
+        HANDLE mail = CreateFileA(slot, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (mail == INVALID_HANDLE_VALUE) return 4;
+        WriteFile(mail, report, static_cast<DWORD>(lstrlenA(report)), &written, nullptr);
+        CloseHandle(mail);
+    }
     Sleep(INFINITE);
     return 0;
 }

@@ -160,6 +160,12 @@ const std::string kIoh = "IOH Voltage(0x03020016)";
 const std::string kDram = "DRAM Voltage(0x03020032)";
 const std::string kPll = "CPU PLL Voltage(0x03820033)";
 
+Lines join(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
 // The start of every fresh run with the test's settings.
 Lines runStart() {
     return {"start do pellam.....", "setAutorun - register vista schedule task",
@@ -171,8 +177,9 @@ const Lines kRunStop = {saveLine("Safe Boot BCLK Margin(0x03010017)", "255(ffh)"
                         "setAutorun - delete vista schedule task", "TmFile FILE_DELETE by stopNextAuto"};
 
 // Clock 140 MHz x 20, steps of 2 MHz, saving gap 1: the first step stores no safe
-// clock (139 MHz is below the start), the next ones store 141 and 143 MHz with their
-// tuning lists; each step applies the list of its next clock.
+// clock (139 MHz is below the start); the end of each passed test stores the safe
+// clock below the clock that passed (141, 143 MHz) with its tuning list, and the next
+// step stores it again; each step applies the list of its next clock.
 TEST_F(TuningRun, AutoWithVoltageTuningStoresTheSafeClocksAndTheirListsAndAppliesEachStepsList) {
     TfrmPellamMain& f = create(2, true);
     f.Button4->Click();
@@ -185,25 +192,41 @@ TEST_F(TuningRun, AutoWithVoltageTuningStoresTheSafeClocksAndTheirListsAndApplie
     EXPECT_FALSE(autoMode);
 
     Lines expected = runStart();
-    const Lines steps = {// Step 1: 140 -> 142 MHz, the list of 2840 MHz applied.
-                         applyLine(kVcore, local("1.175") + "(4bh)"), applyLine(kVtt, local("1.170") + "(7h)"),
-                         applyLine(kIoh, local("1.120") + "(1h)"), applyLine(kDram, local("1.510") + "(1h)"),
-                         notAppliedLine(kPll, "Auto(0h)"), applyLine(kBclk, local("142.00") + "(2ah)"),
-                         // Step 2: safe clock 141 MHz and the list of 2820 MHz stored; 2880 MHz applied.
-                         saveLine(kBclk, local("141.00") + "(29h)"), saveLine(kVcore, local("1.170") + "(4ah)"),
-                         saveLine(kVtt, local("1.170") + "(7h)"), saveLine(kIoh, local("1.120") + "(1h)"),
-                         saveLine(kDram, local("1.510") + "(1h)"), saveLine(kPll, "Auto(0h)"),
-                         applyLine(kVcore, local("1.180") + "(4ch)"), applyLine(kVtt, local("1.180") + "(8h)"),
-                         notAppliedLine(kIoh, local("1.120") + "(1h)"), notAppliedLine(kDram, local("1.510") + "(1h)"),
-                         notAppliedLine(kPll, "Auto(0h)"), applyLine(kBclk, local("144.00") + "(2ch)"),
-                         // Step 3: 143 MHz and the list of 2860 MHz, where not stored since the last
-                         // raise; 2920 MHz applied.
-                         saveLine(kBclk, local("143.00") + "(2bh)"), saveLine(kVcore, local("1.175") + "(4bh)"),
-                         saveLine(kVtt, local("1.170") + "(7h)"), notSavedLine(kIoh, local("1.120") + "(1h)"),
-                         notSavedLine(kDram, local("1.510") + "(1h)"), notSavedLine(kPll, "Auto(0h)"),
-                         applyLine(kVcore, local("1.185") + "(4dh)"), notAppliedLine(kVtt, local("1.180") + "(8h)"),
-                         notAppliedLine(kIoh, local("1.120") + "(1h)"), applyLine(kDram, local("1.520") + "(2h)"),
-                         notAppliedLine(kPll, "Auto(0h)"), applyLine(kBclk, local("146.00") + "(2eh)")};
+    // A step and the test's end that passes its clock store the same safe clock: the
+    // step finds the list stored already.
+    const auto storedAgain = [](const std::string& bclk, const std::string& vcore) {
+        return Lines{saveLine(kBclk, bclk),
+                     notSavedLine(kVcore, vcore),
+                     notSavedLine(kVtt, local("1.170") + "(7h)"),
+                     notSavedLine(kIoh, local("1.120") + "(1h)"),
+                     notSavedLine(kDram, local("1.510") + "(1h)"),
+                     notSavedLine(kPll, "Auto(0h)")};
+    };
+    const Lines steps = join({
+        // Step 1: 140 -> 142 MHz, the list of 2840 MHz applied.
+        {applyLine(kVcore, local("1.175") + "(4bh)"), applyLine(kVtt, local("1.170") + "(7h)"),
+         applyLine(kIoh, local("1.120") + "(1h)"), applyLine(kDram, local("1.510") + "(1h)"),
+         notAppliedLine(kPll, "Auto(0h)"), applyLine(kBclk, local("142.00") + "(2ah)"),
+         // Its test passes: safe clock 141 MHz and the list of 2820 MHz stored.
+         saveLine(kBclk, local("141.00") + "(29h)"), saveLine(kVcore, local("1.170") + "(4ah)"),
+         saveLine(kVtt, local("1.170") + "(7h)"), saveLine(kIoh, local("1.120") + "(1h)"),
+         saveLine(kDram, local("1.510") + "(1h)"), saveLine(kPll, "Auto(0h)")},
+        // Step 2: the same safe clock; 2880 MHz applied.
+        storedAgain(local("141.00") + "(29h)", local("1.170") + "(4ah)"),
+        {applyLine(kVcore, local("1.180") + "(4ch)"), applyLine(kVtt, local("1.180") + "(8h)"),
+         notAppliedLine(kIoh, local("1.120") + "(1h)"), notAppliedLine(kDram, local("1.510") + "(1h)"),
+         notAppliedLine(kPll, "Auto(0h)"), applyLine(kBclk, local("144.00") + "(2ch)"),
+         // Its test passes: 143 MHz and the list of 2860 MHz, where not stored since the
+         // last raise.
+         saveLine(kBclk, local("143.00") + "(2bh)"), saveLine(kVcore, local("1.175") + "(4bh)"),
+         saveLine(kVtt, local("1.170") + "(7h)"), notSavedLine(kIoh, local("1.120") + "(1h)"),
+         notSavedLine(kDram, local("1.510") + "(1h)"), notSavedLine(kPll, "Auto(0h)")},
+        // Step 3: 2920 MHz applied; its test is stopped.
+        storedAgain(local("143.00") + "(2bh)", local("1.175") + "(4bh)"),
+        {applyLine(kVcore, local("1.185") + "(4dh)"), notAppliedLine(kVtt, local("1.180") + "(8h)"),
+         notAppliedLine(kIoh, local("1.120") + "(1h)"), applyLine(kDram, local("1.520") + "(2h)"),
+         notAppliedLine(kPll, "Auto(0h)"), applyLine(kBclk, local("146.00") + "(2eh)")},
+    });
     expected.insert(expected.end(), steps.begin(), steps.end());
     expected.insert(expected.end(), kRunStop.begin(), kRunStop.end());
     EXPECT_EQ(logLines(), expected);
@@ -569,3 +592,108 @@ TEST_F(TuningRun, ThermalRebootStopsTheRunKeepsTheRestartEntryAndReboots) {
 }
 
 }  // namespace
+
+// ---- A stress program's wrong result ----
+
+// The stress program doubles report a wrong result at their start.
+class StressError : public runtest::RunFixture {
+protected:
+    static constexpr char kReport[] = "Heatrun.exe: thread 3: wrong floating-point result";
+    void SetUp() override {
+        RunFixture::SetUp();
+        SetEnvironmentVariableA("PELLAM_CHILD_REPORT", kReport);
+        rebootRequest = recordReboot;
+        rebootFlags = 0;
+    }
+    void TearDown() override {
+        SetEnvironmentVariableA("PELLAM_CHILD_REPORT", nullptr);
+        rebootRequest = ExitWindowsEx;
+        RunFixture::TearDown();
+        keepAutorun = false;
+        setAutorun(false, 0);
+    }
+};
+
+// In a run the step fails as a hang at its clock would: its clock never counts as
+// working, the log names the program and what it found, and the machine reboots
+// with the restart entry kept as it was (" -aging" in an aging run) and no marker.
+TEST_F(StressError, InARunTheStepFailsAndTheMachineRebootsWithTheRestartEntryKept) {
+    for (const bool aging : {false, true}) {
+        SCOPED_TRACE(aging ? "aging" : "AUTO");
+        SetUp();
+        board_->setOptions({{ITEM_BCLK, 40}}, SET_ITEM_STORE);  // as the machine booted
+        TfrmPellamMain& f = create(2, false);
+        f.Show();
+        (aging ? f.Button5 : f.Button4)->Click();
+        ASSERT_TRUE(guitest::pumpUntil([] { return rebootFlags != 0; }, 20000));
+        EXPECT_EQ(rebootFlags, static_cast<UINT>(EWX_REBOOT | EWX_FORCE));
+        EXPECT_FALSE(f.testing);
+        EXPECT_FALSE(f.Visible()) << "closed";
+        EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 40) << "42 never counts as working";
+        EXPECT_EQ(values(ITEM_BCLK).applied, 42u);
+        EXPECT_EQ(values(ITEM_BCLK).stored, 40u) << "the next boot's clock";
+        EXPECT_EQ(testsupport::readFile(programFileName(".try0").str()).size(), 40u) << "the try counted";
+        const Lines log = logLines();
+        EXPECT_NE(std::find(log.begin(), log.end(), std::string("***** stress test error: ") + kReport), log.end());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "setAutorun - delete vista schedule task"), 0);
+        const std::vector<simboard::Task> tasks = simboard::loadTasks(board_->path());
+        ASSERT_EQ(tasks.size(), 1u);
+        EXPECT_EQ(tasks[0].arguments, aging ? " -contauto -aging" : " -contauto");
+        EXPECT_EQ(GetFileAttributesA(programFileName(".tm").c_str()), INVALID_FILE_ATTRIBUTES);
+        bool memoOk = false;
+        for (int i = 0; i < f.Memo1->Lines()->Count(); ++i) memoOk |= f.Memo1->Lines()->Strings(i).str() == "OK....";
+        EXPECT_FALSE(memoOk);
+        bool allEnded = false;
+        childCommandLines(&allEnded);
+        EXPECT_TRUE(allEnded);
+        TearDown();
+    }
+}
+
+// A manual test just ends, without a working clock and without a reboot.
+TEST_F(StressError, AManualTestEndsWithoutAWorkingClock) {
+    TfrmPellamMain& f = create(2, false);
+    f.Button2->Click();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !f.testing; }, 20000));
+    EXPECT_EQ(f.Button2->Caption().str(), "Test");
+    EXPECT_EQ(values(ITEM_BCLK).applied, 42u);
+    EXPECT_NE(readLastWorkingFsb(settingsFileName()), 42);
+    EXPECT_EQ(rebootFlags, 0u);
+    EXPECT_FALSE(f.tmrTakeABreak->Enabled());
+    const Lines log = logLines();
+    EXPECT_NE(std::find(log.begin(), log.end(), std::string("***** stress test error: ") + kReport), log.end());
+}
+
+// ---- A hang between a passed test and the next step ----
+
+// The test's end stores the safe clock below the clock that passed before it
+// records that clock as working: a hang in the break before the next step is
+// resumed as a hang (the booted clock is the one the run expects), not taken for
+// dropped settings.
+TEST_F(TuningRun, AHangAfterAPassedTestIsResumedAsAHang) {
+    board_->setOptions({{ITEM_BCLK, 40}}, SET_ITEM_STORE);  // as the machine booted
+    TfrmPellamMain& f = create(2, false);
+    f.udBreak->SetPosition(30);
+    f.Button4->Click();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return f.tmrTakeABreak->Enabled(); }, 20000)) << "the first test passed";
+    EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 42);
+    EXPECT_EQ(values(ITEM_BCLK).stored, 41u) << "42 minus the gap of 1";
+    // The machine hangs in the break and boots again.
+    form_.reset();
+    frmPellamMain = nullptr;
+    autoMode = false;
+    simboard::updateBoard(board_->path(), [](simboard::Board& b) {
+        b.boot();
+        return true;
+    });
+    TfrmPellamMain& again = construct({"nowatchdog", "-contauto"});
+    EXPECT_EQ(completeReason, 0);
+    EXPECT_TRUE(again.continuing);
+    const Lines log = logLines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.rfind("TForm1::FormCreate: current:", 0) == 0; }),
+              0);
+    continueAuto = false;
+    keepAutorun = false;
+    setAutorun(false, 0);
+}

@@ -420,6 +420,45 @@ case $scenario in
     expect_log "start do pellam....."
     expect_log "### Apply BCLK Frequency(0x03010011), value: 135.00(23h)"
     ;;
+  stress_error)
+    # The stress programs find wrong results above 138 MHz; the machine would hang only
+    # above 147. Boot 1 resumes with one try used: from the stored 136 MHz (steps of 4)
+    # it applies 140, where a stress program reports a wrong result: the step fails as
+    # a hang there would, and the machine reboots at once with the restart entry kept.
+    # Boot 2 resumes the same way with the second try; boot 3 finds all three tries
+    # used and concludes (completeReason 1) at 136 MHz, below the clock that erred.
+    simboard init
+    simboard model error_bclk 38
+    simboard set ITEM_BCLK 36 --stored
+    settings lastWorkingFsb=39 step=4
+    tries 41
+    entry " -contauto -closebystop"
+    machine -- -contauto -closebystop -devauto
+    expect_exit 0
+    expect_report "boot 1 ( -contauto -closebystop -devauto): reboot after"
+    expect_report "boot 2 ( -contauto -closebystop -devauto): reboot after"
+    expect_report "boot 3 ( -contauto -closebystop -devauto): run concluded, $pressed_ok"
+    expect_report "run ended: completeReason 1 (all three tries used)"
+    expect_report "base clock: 136 MHz (default 133 MHz)"
+    expect_log "restart, boot frequency: 136.00MHz, last overclocking: 139.00MHz"
+    expect_log "restart, boot frequency: 136.00MHz, last overclocking: 136.00MHz"
+    expect_log "### Apply BCLK Frequency(0x03010011), value: 140.00(28h)"
+    [ "$(grep -cE ' - \*\*\*\*\* stress test error: (Heatrun|Memprobe)\.exe: .* wrong' "$log")" = 2 ] ||
+      fail "not one stress test error line per failed step"
+    grep -q "^lastWorkingFsb=36" "$sim/PellamSim.ini" || fail "140 MHz counted as working"
+    expect_item ITEM_BCLK 36 36
+    expect_no_entry
+    expect_size "$sim/PellamSim.try0" 41
+    expect_size "$sim/PellamSim.try1" 36
+    expect_size "$sim/PellamSim.try2" 36
+    # Each program process logs its first 8 errors, then a count at each power of two.
+    most=$(cat "$sim/Memprobe.log" 2>/dev/null | tr -d '\r' |
+      sed -n 's/^[0-9-]* [0-9:]* \(process [0-9]*\):.*/\1/p' | sort | uniq -c | sort -rn | awk 'NR == 1 { print $1 }')
+    heatrun=$(wc -l <"$sim/Heatrun.log" || echo 0)
+    echo "Heatrun.log: $heatrun lines; Memprobe.log: at most ${most:-0} lines of one process"
+    [ "${most:-0}" -le 72 ] || fail "a Memprobe.exe process logged $most lines"
+    [ "$heatrun" -le 144 ] || fail "Heatrun.log holds $heatrun lines over two failed steps"
+    ;;
   *)
     echo "unknown scenario $scenario"
     exit 2

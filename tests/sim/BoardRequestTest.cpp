@@ -302,3 +302,55 @@ TEST_F(BoardRequest, InitAndUnknownCodes) {
 }
 
 }  // namespace
+
+// The program's writes are counted per boot, watchdog kicks and refused writes aside;
+// the chosen write of the chosen boot cuts the power instead of taking effect.
+TEST_F(BoardRequest, PowerIsCutAtTheChosenWriteOfTheChosenBoot) {
+    Bytes in = evalInline("SITM", {ITEM_BCLK, 40, 2}), reply(256);
+    DWORD returned = 0;
+    board.powerCutBoot = 2;
+    board.powerCutWrite = 2;
+    board.boot();
+    EXPECT_EQ(setItem(ITEM_BCLK, 36, 2), (std::vector<uint32_t>{1, 36}));
+    EXPECT_EQ(setItem(ITEM_BCLK, 37, 2), (std::vector<uint32_t>{1, 37})) << "the second write of the first boot";
+    board.boot();
+    EXPECT_EQ(setItem(ITEM_WATCHDOG, 8000, 2), (std::vector<uint32_t>{1, 8000})) << "a kick is not counted";
+    EXPECT_EQ(setItem(ITEM_BCLK, 150, 2), (std::vector<uint32_t>{0, 0})) << "a refused write is not counted";
+    EXPECT_EQ(setItem(ITEM_BCLK, 38, 1), (std::vector<uint32_t>{1, 38}));
+    EXPECT_EQ(simboard::answerRequest(board, IOCTL_ACPI_EVAL, in.data(), static_cast<DWORD>(in.size()), reply.data(),
+                                      static_cast<DWORD>(reply.size()), &returned),
+              static_cast<DWORD>(ERROR_NOT_READY));
+    EXPECT_EQ(board.values(ITEM_BCLK).applied, 33u) << "the cut write never took effect";
+    EXPECT_EQ(board.halted, simboard::Halt::PowerCut);
+    EXPECT_EQ(board.bootWrites, std::vector<uint64_t>({2, 2}));
+    EXPECT_EQ(board.powerCutBoot, 0u) << "used up";
+    board.boot();
+    EXPECT_EQ(board.halted, simboard::Halt::None);
+    EXPECT_EQ(board.values(ITEM_BCLK).applied, 38u) << "the stored clock";
+    EXPECT_EQ(setItem(ITEM_BCLK, 40, 2), (std::vector<uint32_t>{1, 40}));
+}
+
+// The stress programs err above the error clock (plus the voltage headroom), never
+// when the model has none, and not once the machine has halted.
+TEST_F(BoardRequest, StressProgramsErrAboveTheErrorClock) {
+    struct Case {
+        int errorBclk, headroom;
+        uint32_t bclk, vcore;
+        simboard::Halt halted;
+        bool errors;
+    } cases[] = {
+        {-1, 0, 60, 70, simboard::Halt::None, false}, {38, 0, 38, 70, simboard::Halt::None, false},
+        {38, 0, 39, 70, simboard::Halt::None, true},  {38, 2, 40, 71, simboard::Halt::None, false},
+        {38, 2, 41, 71, simboard::Halt::None, true},  {38, 0, 39, 70, simboard::Halt::Hang, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.errorBclk << " " << c.headroom << " " << c.bclk << " " << c.vcore);
+        board = Board::reference();
+        board.model.errorBclk = c.errorBclk;
+        board.model.voltHeadroom = c.headroom;
+        board.setOption(ITEM_VCORE, c.vcore, SET_ITEM_APPLY);
+        board.setOption(ITEM_BCLK, c.bclk, SET_ITEM_APPLY);
+        board.halted = c.halted;
+        EXPECT_EQ(board.findsErrors(), c.errors);
+    }
+}

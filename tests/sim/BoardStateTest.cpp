@@ -195,10 +195,13 @@ TEST(BoardState, FileTextRoundTrip) {
     board.setOption(ITEM_DRAM_FREQ, 3, SET_ITEM_APPLY);
     board.setOption(ITEM_WATCHDOG, 8000, SET_ITEM_APPLY);
     board.writeRegister(MSR_MISC_ENABLE, 0x850081);
-    board.model = {52, 60, true, 5, 2};
+    board.model = {52, 60, true, 5, 2, 45};
     board.requests = 1234;
     board.unstableSinceMs = 1700000000123;
     board.halted = Halt::Hang;
+    board.bootWrites = {21, 4};
+    board.powerCutBoot = 3;
+    board.powerCutWrite = 7;
     std::string text = board.toIni();
     EXPECT_NE(text.find("[item 0x03010011]\n; ITEM_BCLK: BCLK Frequency, options 0 to 149, default 33\n"
                         "applied = 33\nstored = 44\n"),
@@ -216,8 +219,12 @@ TEST(BoardState, FileTextRoundTrip) {
     EXPECT_EQ(back.unstableSinceMs, 1700000000123u);
     EXPECT_EQ(back.halted, Halt::Hang);
     EXPECT_EQ(back.requests, 1234u);
+    EXPECT_EQ(back.model.errorBclk, 45);
+    EXPECT_EQ(back.bootWrites, std::vector<uint64_t>({21, 4}));
+    EXPECT_EQ(back.powerCutBoot, 3u);
+    EXPECT_EQ(back.powerCutWrite, 7u);
     EXPECT_NE(text.find("\n[machine]\n; ms since 1970-01-01 UTC the applied clock is above the stable one (0: stable)\n"
-                        "unstable_ms = 1700000000123\n; none, hang or watchdog: why the machine stopped\n"
+                        "unstable_ms = 1700000000123\n; none, hang, watchdog or power: why the machine stopped\n"
                         "halted = hang\n"),
               std::string::npos)
         << text;
@@ -267,7 +274,7 @@ TEST(BoardState, CorruptTextIsRefusedWithTheLine) {
         {"hang time out of range", replaced("hang_seconds = 3", "hang_seconds = 86401"),
          "not a number from 0 to 86400"},
         {"headroom out of range", replaced("volt_headroom = 0", "volt_headroom = 150"), "not a number from 0 to 149"},
-        {"unknown halt", replaced("halted = none", "halted = crash"), "'crash' is not none, hang or watchdog"},
+        {"unknown halt", replaced("halted = none", "halted = crash"), "'crash' is not none, hang, watchdog or power"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
