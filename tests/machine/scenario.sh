@@ -26,7 +26,7 @@ rm -rf "$dir"
 mkdir -p "$dir"
 "$root/tools/sim-folder" "$build" "$sim"
 power_off() {
-  [ -n "${machine_pid:-}" ] && kill "$machine_pid" 2>/dev/null  # a machine in the background ends too
+  [ -z "${machine_pid:-}" ] || kill "$machine_pid" 2>/dev/null || true  # a machine in the background ends too
   WINEPREFIX=$PELLAM_MACHINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
 }
 trap power_off EXIT
@@ -349,8 +349,10 @@ case $scenario in
     settings TestSec=300
     user_settings
     machine_start --fast -- -swdebug
-    for _ in $(seq 150); do WINEPREFIX=$PELLAM_MACHINE_PREFIX "$root/tools/wine-run" "$build/bin/machinectl.exe" press Test \
-      </dev/null >/dev/null 2>&1 && break; sleep 0.2; done
+    # The window's creation has stored the settings (with the watchdog box) when it is ready.
+    for _ in $(seq 600); do grep -q "^watchdog=" "$sim/PellamSim.ini" && break; sleep 0.2; done
+    sleep 2
+    tool machinectl.exe press Test
     wait_for_clock 35
     tool machinectl.exe press Stop
     sleep 2
