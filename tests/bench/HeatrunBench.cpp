@@ -11,7 +11,7 @@
 // Each runs on as many threads as there are processors, as Heatrun.exe is given,
 // and counts its floating-point operations per second that its threads ran on a
 // processor (their own times), so that other programs on a shared machine take
-// time from them but do not lower the figure. Each runs three times for a few
+// time from them but do not lower the figure. Each runs five times for a few
 // seconds, in turn, and the best run of each counts.
 //
 //   bench_heatrun [sse2|avx2|avx512 ...]   the instruction sets to force (all that
@@ -34,7 +34,7 @@
 namespace {
 
 constexpr int kSeconds = 2;
-constexpr int kTrials = 3;
+constexpr int kTrials = 5;
 
 using heatrun::BlockResult;
 using heatrun::BlockSetup;
