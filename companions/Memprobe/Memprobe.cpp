@@ -6,7 +6,8 @@
 // variable PELLAM_MEMPROBE_MAX (bytes) when that is set. When the system does not commit
 // all of it, the program tests as much as it gets (Region.h), and when it gets
 // nothing it tries again every second. Each pass writes and then verifies three
-// patterns in turn (Pass.h), in the widest vectors of the processor. A word read
+// patterns in turn (Pass.h), in the widest vectors of the processor, with the
+// stores (non-temporal or ordinary) that are faster on this machine. A word read
 // back wrong is recorded as a line in Memprobe.log beside the program ("2024-05-01
 // 09:41:02 process 1234: word at 0x... wrong, pattern address, wrote 0x...,
 // read 0x..."), at most kLinesPerPattern for a pattern in one pass, and the work
@@ -162,8 +163,17 @@ int main(int argc, char** argv) {
     const Fault injected{0, count / 2, 1};  // bit 0 of the middle word, in the address pattern
     const double start = now(), cpuStart = threadCpuSeconds();
     unsigned long long tested = 0;
+    // The first pass writes with non-temporal stores, the second with ordinary ones,
+    // and every later one with those whose pass took less time on the processor.
+    double passSeconds[2] = {0, 0};
     for (uint64_t pass = 0;; ++pass) {
-        kernel.run(words, count, pass, options.inject && pass == 0 ? &injected : nullptr, recordWrong, &log);
+        const Stores stores = pass == 0                          ? Stores::nonTemporal
+                              : pass == 1                        ? Stores::ordinary
+                              : passSeconds[0] <= passSeconds[1] ? Stores::nonTemporal
+                                                                 : Stores::ordinary;
+        const double passStart = threadCpuSeconds();
+        kernel.run(words, count, pass, options.inject && pass == 0 ? &injected : nullptr, stores, recordWrong, &log);
+        if (pass < 2) passSeconds[pass] = threadCpuSeconds() - passStart;
         tested += 1ull * kPatterns * count * sizeof(uint64_t);
         if (options.benchFile && now() - start >= options.benchSeconds) break;
     }

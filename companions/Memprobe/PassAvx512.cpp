@@ -4,8 +4,9 @@
 
 namespace memprobe {
 
-void passAvx512(uint64_t* words, size_t count, uint64_t pass, const Fault* fault, Report report, void* context) {
-    testPass<VectorOps>(words, count, pass, fault, report, context);
+void passAvx512(uint64_t* words, size_t count, uint64_t pass, const Fault* fault, Stores stores, Report report,
+                void* context) {
+    testPass<VectorOps>(words, count, pass, fault, stores, report, context);
 }
 
 }  // namespace memprobe

@@ -11,16 +11,24 @@ namespace memprobe {
 // reports the wrong ones. The reads are compared a chunk at a time; only a chunk
 // with a difference is looked at word by word.
 template <class Ops, class Pattern>
-void testPattern(uint64_t* words, size_t count, Pattern pattern, int index, const Fault* fault, Report report,
-                 void* context) {
+void testPattern(uint64_t* words, size_t count, Pattern pattern, int index, const Fault* fault, Stores stores,
+                 Report report, void* context) {
     constexpr size_t kVectorWords = Line<Ops>::kVectorWords;
     Pattern writer = pattern;
-    for (size_t i = 0; i < count; i += kLineWords) {
-        const Line<Ops> line = writer.next();
+    if (stores == Stores::nonTemporal) {
+        for (size_t i = 0; i < count; i += kLineWords) {
+            const Line<Ops> line = writer.next();
 #pragma GCC unroll 4
-        for (size_t k = 0; k < Line<Ops>::kParts; ++k) Ops::stream(words + i + k * kVectorWords, line.part[k]);
+            for (size_t k = 0; k < Line<Ops>::kParts; ++k) Ops::stream(words + i + k * kVectorWords, line.part[k]);
+        }
+        Ops::fence();
+    } else {
+        for (size_t i = 0; i < count; i += kLineWords) {
+            const Line<Ops> line = writer.next();
+#pragma GCC unroll 4
+            for (size_t k = 0; k < Line<Ops>::kParts; ++k) Ops::store(words + i + k * kVectorWords, line.part[k]);
+        }
     }
-    Ops::fence();
     if (fault && fault->pattern == index) words[fault->word] ^= fault->bits;
     __asm__ __volatile__("" ::: "memory");  // the reads below go to memory
 
@@ -52,11 +60,12 @@ void testPattern(uint64_t* words, size_t count, Pattern pattern, int index, cons
 }
 
 template <class Ops>
-void testPass(uint64_t* words, size_t count, uint64_t pass, const Fault* fault, Report report, void* context) {
+void testPass(uint64_t* words, size_t count, uint64_t pass, const Fault* fault, Stores stores, Report report,
+              void* context) {
     const uint64_t invert = (pass & 1) ? ~uint64_t{0} : 0;
-    testPattern<Ops>(words, count, AddressPattern<Ops>(words, invert), 0, fault, report, context);
-    testPattern<Ops>(words, count, WalkingBits<Ops>(pass), 1, fault, report, context);
-    testPattern<Ops>(words, count, RandomPattern<Ops>(pass), 2, fault, report, context);
+    testPattern<Ops>(words, count, AddressPattern<Ops>(words, invert), 0, fault, stores, report, context);
+    testPattern<Ops>(words, count, WalkingBits<Ops>(pass), 1, fault, stores, report, context);
+    testPattern<Ops>(words, count, RandomPattern<Ops>(pass), 2, fault, stores, report, context);
 }
 
 }  // namespace memprobe

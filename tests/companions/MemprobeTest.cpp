@@ -71,9 +71,9 @@ protected:
         ASSERT_TRUE(region_);
     }
 
-    std::vector<memprobe::WrongWord> pass(uint64_t number, const memprobe::Fault* fault) {
+    std::vector<memprobe::WrongWord> pass(uint64_t number, const memprobe::Fault* fault, memprobe::Stores stores) {
         std::vector<memprobe::WrongWord> wrongs;
-        GetParam().run(words(), kCount, number, fault, collect, &wrongs);
+        GetParam().run(words(), kCount, number, fault, stores, collect, &wrongs);
         return wrongs;
     }
 
@@ -83,18 +83,21 @@ protected:
 };
 
 TEST_P(MemprobePassTest, ReportsEachFlippedBitOfEveryPatternWithWhatItWrote) {
-    EXPECT_TRUE(pass(0, nullptr).empty()) << "nothing wrong without a fault";
+    EXPECT_TRUE(pass(0, nullptr, memprobe::Stores::nonTemporal).empty()) << "nothing wrong without a fault";
+    EXPECT_TRUE(pass(1, nullptr, memprobe::Stores::ordinary).empty()) << "nothing wrong without a fault";
     const char* names[] = {"address", "walking bits", "random"};
     // The first word, the last of a line, one in the partial chunk, the last word.
     const size_t positions[] = {0, 4096 + 7, 3 * 4096 + 13, kCount - 1};
     const uint64_t flips[] = {1, uint64_t{1} << 63, 0x00F0000000000100u};
+    // Passes 0 and 77 write with non-temporal stores, pass 1 with ordinary ones.
     for (uint64_t number : {0, 1, 77}) {
         for (int pattern = 0; pattern < memprobe::kPatterns; ++pattern) {
             for (size_t i = 0; i < std::size(positions); ++i) {
                 const memprobe::Fault fault{pattern, positions[i], flips[i % std::size(flips)]};
                 SCOPED_TRACE(testing::Message()
                              << "pass " << number << ", " << names[pattern] << ", word " << fault.word);
-                const std::vector<memprobe::WrongWord> wrongs = pass(number, &fault);
+                const std::vector<memprobe::WrongWord> wrongs =
+                    pass(number, &fault, number == 1 ? memprobe::Stores::ordinary : memprobe::Stores::nonTemporal);
                 ASSERT_EQ(wrongs.size(), 1u);
                 const memprobe::WrongWord& wrong = wrongs[0];
                 EXPECT_EQ(wrong.word, words() + fault.word);
@@ -130,7 +133,7 @@ TEST(MemprobePass, EveryInstructionSetWritesTheSameWords) {
         const memprobe::Region region = memprobe::Region::upTo(kCount * sizeof(uint64_t));
         ASSERT_TRUE(region);
         std::vector<memprobe::WrongWord> wrongs;
-        c.run(region.words(), kCount, 5, nullptr, collect, &wrongs);
+        c.run(region.words(), kCount, 5, nullptr, memprobe::Stores::ordinary, collect, &wrongs);
         EXPECT_TRUE(wrongs.empty());
         const std::vector<uint64_t> written(region.words(), region.words() + kCount);
         if (first.empty()) first = written;
