@@ -26,7 +26,7 @@ namespace {
 
 constexpr size_t kShare = size_t{128} << 20;
 constexpr int kSeconds = 3;
-constexpr double kStartDelay = 5;  // seconds for every instance to start and touch its share
+constexpr double kStartDelay = 10;  // seconds for every instance to start and touch its share
 constexpr int kTrials = 3;
 
 // The performance counter in seconds, as Memprobe.exe reads it for -bench.
@@ -41,6 +41,7 @@ struct Rates {
     double perCpuSecond = 0;  // bytes a second on a processor, all workers together
     double perSecond = 0;     // bytes a second of the wall clock
     double busy = 0;          // the share of the window that the workers ran on a processor
+    double startSpread = 0;   // seconds from the first worker's start to the last one's
 
     void keepBest(const Rates& other) {
         if (other.perCpuSecond > perCpuSecond) *this = other;
@@ -58,7 +59,7 @@ Rates memprobeRates(int instances) {
                                                " -bench " + startAt + " " + std::to_string(kSeconds) + " " +
                                                files.back()));
     }
-    double bytes = 0, cpuSeconds = 0, first = 1e300, last = 0;
+    double bytes = 0, cpuSeconds = 0, first = 1e300, lastStart = 0, last = 0;
     for (int i = 0; i < instances; ++i) {
         bench::waitFor(children[i], 120000);
         std::istringstream result(bench::readFile(files[i]));
@@ -68,9 +69,11 @@ Rates memprobeRates(int instances) {
         bytes += tested;
         cpuSeconds += cpu;
         first = std::min(first, start);
+        lastStart = std::max(lastStart, start);
         last = std::max(last, end);
     }
-    return {bytes / cpuSeconds * instances, bytes / (last - first), cpuSeconds / (instances * (last - first))};
+    return {bytes / cpuSeconds * instances, bytes / (last - first), cpuSeconds / (instances * (last - first)),
+            lastStart - first};
 }
 
 struct Plain {
@@ -124,8 +127,9 @@ int bench::run() {
         const Rates& best = streamBest ? streamed : stored;
         std::printf(
             "%d instance(s) of Memprobe.exe: %.2f on the processors, %.2f on the wall clock, "
-            "on a processor %.0f%% of the window\n",
-            instances, memprobe.perCpuSecond / 1e9, memprobe.perSecond / 1e9, 100 * memprobe.busy);
+            "on a processor %.0f%% of the window, the last started %.2f s after the first\n",
+            instances, memprobe.perCpuSecond / 1e9, memprobe.perSecond / 1e9, 100 * memprobe.busy,
+            memprobe.startSpread);
         std::printf("  plain loop, %s, non-temporal stores: %.2f on the processors; ordinary stores: %.2f\n", plain.isa,
                     streamed.perCpuSecond / 1e9, stored.perCpuSecond / 1e9);
         std::printf(
