@@ -3,7 +3,7 @@
 // else SSE2 (every x86-64 processor, and the 32-bit build's floor), where a
 // multiply-add is a multiply and an add.
 //
-//   VectorOps::V x = VectorOps::load(values);
+//   VectorOps::V x = VectorOps::load(values);       // values aligned to the vector
 //   x = VectorOps::fma(x, a, b);                     // x * a + b, lane by lane
 //   if (!VectorOps::equal(x, expected)) ...;
 //
@@ -36,7 +36,7 @@ struct VectorOps {
 struct VectorOps {
     using V = __m128d;
     static constexpr int kLanes = 2;
-    static V load(const double* p) { return _mm_loadu_pd(p); }
+    static V load(const double* p) { return _mm_load_pd(p); }  // so that it is an operand of the add
     static V fma(V a, V b, V c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
     static bool equal(V a, V b) { return _mm_movemask_pd(_mm_cmpneq_pd(a, b)) == 0; }
 };

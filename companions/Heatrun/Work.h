@@ -35,32 +35,27 @@ constexpr double productError(double a, double b) {
     return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
 }
 
-// The rounding error of a - b (Knuth's two-sum): zero when the difference is exact.
-constexpr double differenceError(double a, double b) {
-    const double s = a - b, bb = s - a;
-    return (a - (s - bb)) - (b + bb);
+// The rounding error of a + b (Knuth's two-sum): zero when the sum is exact.
+constexpr double sumError(double a, double b) {
+    const double s = a + b, bb = s - a;
+    return (a - (s - bb)) + (b - bb);
 }
 
 constexpr BlockSetup makeWork() {
     BlockSetup work{};
-    constexpr uint64_t kLow39 = (uint64_t{1} << 39) - 1;
+    constexpr uint64_t kLow22 = (uint64_t{1} << 22) - 1;
     for (int lane = 0; lane < kLanes; ++lane) {
-        const uint64_t base = 4u * static_cast<uint64_t>(lane);
-        // x1 in [1.5, 2) and x2 in [1, 1.5) with 41 significant bits, a1 in
-        // [0.75, 1) and a2 in [1.5, 2) with 12: the products fit into 53 bits, and
-        // each b is the difference of two numbers within a factor of two of each
-        // other (exact, Sterbenz). a1 * a2 >= 1.125 makes the cycle repel.
-        const double x1 = scaled((uint64_t{3} << 39) | (mix(base) & kLow39), 40);
-        const double x2 = scaled((uint64_t{1} << 40) | (mix(base + 1) & kLow39), 40);
-        const double a1 = scaled((3u << 10) | (mix(base + 2) & 1023u), 12);
-        const double a2 = scaled((3u << 10) | (mix(base + 3) & 1023u), 11);
+        // x1 in [1.5, 2) with 24 significant bits, x2 = -1 - x1 in (-3, -2.5] with
+        // 25: their squares fit into 53 bits, and so does b = -(1 + x1 + x1 * x1),
+        // so every value of the cycle is exact (checked below). A slope 2 * x of at
+        // least 3 at either point turns an error of one unit in the last place into
+        // more than one of the next point, so that no rounding swallows it.
+        const double x1 = scaled((uint64_t{3} << 22) | (mix(static_cast<uint64_t>(lane)) & kLow22), 23);
+        const double x2 = -1 - x1;
         Cycle& c = work.cycle;
         c.x1[lane] = x1;
         c.x2[lane] = x2;
-        c.a1[lane] = a1;
-        c.a2[lane] = a2;
-        c.b1[lane] = x2 - x1 * a1;
-        c.b2[lane] = x1 - x2 * a2;
+        c.b[lane] = -(1 + x1 + x1 * x1);
         for (int k = 0; k < kChains; ++k) work.starts[k][lane] = k % 2 ? x2 : x1;
     }
     work.seeds[0] = 0x0123456789ABCDEFu;
@@ -70,17 +65,19 @@ constexpr BlockSetup makeWork() {
 
 constexpr bool cycleExact(const Cycle& c) {
     for (int lane = 0; lane < kLanes; ++lane) {
-        const double p1 = c.x1[lane] * c.a1[lane], p2 = c.x2[lane] * c.a2[lane];
-        if (productError(c.x1[lane], c.a1[lane]) != 0 || productError(c.x2[lane], c.a2[lane]) != 0) return false;
-        if (differenceError(c.x2[lane], p1) != 0 || differenceError(c.x1[lane], p2) != 0) return false;
-        if (p1 + c.b1[lane] != c.x2[lane] || p2 + c.b2[lane] != c.x1[lane]) return false;
-        if (!(c.a1[lane] > 0.5 && c.a1[lane] * c.a2[lane] > 1)) return false;  // a wrong bit stays wrong
+        const double x1 = c.x1[lane], x2 = c.x2[lane], b = c.b[lane];
+        if (productError(x1, x1) != 0 || productError(x2, x2) != 0) return false;
+        if (sumError(-1, -x1) != 0 || x2 != -1 - x1) return false;
+        if (sumError(1, x1) != 0 || sumError(1 + x1, x1 * x1) != 0 || b != -(1 + x1 + x1 * x1)) return false;
+        if (sumError(x1 * x1, b) != 0 || x1 * x1 + b != x2) return false;
+        if (sumError(x2 * x2, b) != 0 || x2 * x2 + b != x1) return false;
+        if (!(2 * x1 >= 3 && 2 * x2 <= -3)) return false;  // a wrong bit stays wrong
     }
     return true;
 }
 
 constexpr uint64_t integerAfterBlock(uint64_t seed, uint64_t multiplier) {
-    for (uint64_t round = 0; round < kRounds; ++round) seed = integerStep(seed, multiplier);
+    for (uint64_t step = 0; step < kRounds / kRoundsPerStep; ++step) seed = integerStep(seed, multiplier);
     return seed;
 }
 

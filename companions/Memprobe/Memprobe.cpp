@@ -6,8 +6,8 @@
 // variable PELLAM_MEMPROBE_MAX (bytes) when that is set. When the system does not commit
 // all of it, the program tests as much as it gets (Region.h), and when it gets
 // nothing it tries again every second. Each pass writes and then verifies three
-// patterns in turn (Patterns.h): every word its own address (inverted in odd
-// passes), walking bits, and pseudo-random words from the pass's seed. A word read
+// patterns in turn (Pass.h), in the widest vectors of the processor, with the
+// stores (non-temporal or ordinary) that are faster on this machine. A word read
 // back wrong is recorded as a line in Memprobe.log beside the program ("2024-05-01
 // 09:41:02 process 1234: word at 0x... wrong, pattern address, wrote 0x...,
 // read 0x..."), and the work goes on. The log keeps the first kLoggedErrors of a
@@ -28,11 +28,10 @@
 //                  gone, and writes "<bytes written and verified> <seconds on a
 //                  processor> <start> <end>" to FILE, start and end in seconds of
 //                  the performance counter.
-#include "companions/Memprobe/Patterns.h"
+#include "companions/Memprobe/Pass.h"
 #include "companions/Memprobe/Region.h"
 #include "companions/Memprobe/Unstable.h"
 
-#include <emmintrin.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -162,47 +161,9 @@ void wrong(const std::wstring& log, const uint64_t* word, const char* pattern, u
     }
 }
 
-// Writes `pattern` into words[0 .. count-1], then reads every word back and
-// records the wrong ones. The reads are compared a chunk at a time; only a chunk
-// with a difference is looked at word by word.
-// REQUIRES: `words` aligned to 16 bytes, `count` a multiple of kLineWords.
-template <class Pattern>
-void testPattern(const std::wstring& log, uint64_t* words, size_t count, Pattern pattern, bool inject) {
-    Pattern writer = pattern;
-    for (size_t i = 0; i < count; i += kLineWords) {
-        const Line line = writer.next();
-#pragma GCC unroll 4
-        for (size_t k = 0; k < kLineWords / 2; ++k)
-            _mm_store_si128(reinterpret_cast<__m128i*>(words + i + 2 * k), line.part[k]);
-    }
-    if (inject) words[count / 2] ^= 1;
-    __asm__ __volatile__("" ::: "memory");  // the reads below go to memory
-
-    constexpr size_t kChunk = 4096;
-    for (size_t start = 0; start < count; start += kChunk) {
-        const size_t end = std::min(count, start + kChunk);
-        Pattern again = pattern;
-        __m128i differ = _mm_setzero_si128();
-        for (size_t i = start; i < end; i += kLineWords) {
-            const Line line = pattern.next();
-#pragma GCC unroll 4
-            for (size_t k = 0; k < kLineWords / 2; ++k) {
-                const __m128i read = _mm_load_si128(reinterpret_cast<const __m128i*>(words + i + 2 * k));
-                differ = _mm_or_si128(differ, _mm_xor_si128(read, line.part[k]));
-            }
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF) continue;
-        for (size_t i = start; i < end; i += kLineWords) {
-            alignas(16) uint64_t expected[kLineWords];
-            const Line line = again.next();
-            for (size_t k = 0; k < kLineWords / 2; ++k)
-                _mm_store_si128(reinterpret_cast<__m128i*>(expected + 2 * k), line.part[k]);
-            for (size_t k = 0; k < kLineWords; ++k) {
-                const uint64_t read = words[i + k];
-                if (read != expected[k]) wrong(log, &words[i + k], Pattern::kName, expected[k], read);
-            }
-        }
-    }
+// A wrong word of a pass, for the log whose path is `log`.
+void recordWrong(void* log, const WrongWord& w) {
+    wrong(*static_cast<const std::wstring*>(log), w.word, w.pattern, w.wrote, w.read);
 }
 
 // The performance counter in seconds.
@@ -226,7 +187,7 @@ double threadCpuSeconds() {
 
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
-    const std::wstring log = logPath();
+    std::wstring log = logPath();
     const size_t share = static_cast<size_t>(std::min<uint64_t>(options.share, std::numeric_limits<size_t>::max()));
     Region region;
     while (!(region = Region::upTo(share))) Sleep(1000);
@@ -239,15 +200,23 @@ int main(int argc, char** argv) {
         std::memset(words, 0, region.size());
         while (now() < options.benchStart) Sleep(1);
     }
+    const PassKernel kernel = widestPass();
+    const Fault injected{0, count / 2, 1};  // bit 0 of the middle word, in the address pattern
     const double start = now(), cpuStart = threadCpuSeconds();
     unsigned long long tested = 0;
+    // The first pass writes with non-temporal stores, the second with ordinary ones,
+    // and every later one with those whose pass took less time on the processor.
+    double passSeconds[2] = {0, 0};
     for (uint64_t pass = 0;; ++pass) {
-        const uint64_t invert = (pass & 1) ? ~uint64_t{0} : 0;
-        testPattern(log, words, count, AddressPattern(words, invert),
-                    (options.inject && pass == 0) || machineUnstable());
-        testPattern(log, words, count, WalkingBits(pass), false);
-        testPattern(log, words, count, RandomPattern(pass), false);
-        tested += 3ull * count * sizeof(uint64_t);
+        const Stores stores = pass == 0                          ? Stores::nonTemporal
+                              : pass == 1                        ? Stores::ordinary
+                              : passSeconds[0] <= passSeconds[1] ? Stores::nonTemporal
+                                                                 : Stores::ordinary;
+        const double passStart = threadCpuSeconds();
+        const bool inject = (options.inject && pass == 0) || machineUnstable();
+        kernel.run(words, count, pass, inject ? &injected : nullptr, stores, recordWrong, &log);
+        if (pass < 2) passSeconds[pass] = threadCpuSeconds() - passStart;
+        tested += 1ull * kPatterns * count * sizeof(uint64_t);
         if (options.benchFile && now() - start >= options.benchSeconds) break;
     }
 

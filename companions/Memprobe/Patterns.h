@@ -1,49 +1,55 @@
 // Patterns.h - what Memprobe writes into its memory: each pattern generates the
-// words in order, a line of kLineWords at a time, as SSE2 vectors (which every
-// x86-64 processor and our 32-bit build have).
+// words in order, a line of kLineWords at a time, as vectors of the instruction
+// set that the including file is compiled for (VectorOps.h). Every instruction
+// set generates the same words.
 //
-//   RandomPattern pattern(seed);
+//   RandomPattern<VectorOps> pattern(seed);
 //   for (size_t i = 0; i < count; i += kLineWords) store(words + i, pattern.next());
 //
 // A copy of a pattern goes on from where the original was.
 #pragma once
 
-#include <emmintrin.h>
+#include "companions/Memprobe/Pass.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace memprobe {
 
-constexpr size_t kLineWords = 8;  // 64 bytes, a cache line
-
+template <class Ops>
 struct Line {
-    __m128i part[kLineWords / 2];
+    using V = typename Ops::V;
+    static constexpr size_t kVectorWords = sizeof(V) / sizeof(uint64_t);
+    static constexpr size_t kParts = kLineWords / kVectorWords;
+    V part[kParts];
 };
 
 // Each word its own address, or the address inverted: no two words alike, and
 // every address bit in both states over two passes.
+template <class Ops>
 class AddressPattern {
 public:
     static constexpr const char* kName = "address";
-    AddressPattern(const uint64_t* words, uint64_t invert)
-        : address_(_mm_set_epi64x(static_cast<long long>(reinterpret_cast<uintptr_t>(words + 1)),
-                                  static_cast<long long>(reinterpret_cast<uintptr_t>(words)))),
-          invert_(_mm_set1_epi64x(static_cast<long long>(invert))) {}
+    AddressPattern(const uint64_t* words, uint64_t invert) : invert_(Ops::set1(invert)) {
+        uint64_t first[kLineWords];
+        for (size_t k = 0; k < kLineWords; ++k) first[k] = reinterpret_cast<uintptr_t>(words + k);
+        address_ = Ops::load(first);
+    }
 
-    Line next() {
-        Line line;
+    Line<Ops> next() {
+        Line<Ops> line;
+        const typename Ops::V step = Ops::set1(sizeof(typename Ops::V));
 #pragma GCC unroll 4
-        for (__m128i& part : line.part) {
-            part = _mm_xor_si128(address_, invert_);
-            address_ = _mm_add_epi64(address_, _mm_set1_epi64x(16));
+        for (auto& part : line.part) {
+            part = Ops::exclusiveOr(address_, invert_);
+            address_ = Ops::add(address_, step);
         }
         return line;
     }
 
 private:
-    __m128i address_;
-    __m128i invert_;
+    typename Ops::V address_;
+    typename Ops::V invert_;
 };
 
 namespace walking {
@@ -69,16 +75,17 @@ constexpr Table kTable = table();
 
 // A single one among zeros, then a single zero among ones, moving one bit a word:
 // word i holds bit (i + shift) mod 64, inverted when (i + shift) / 64 is odd.
+template <class Ops>
 class WalkingBits {
 public:
     static constexpr const char* kName = "walking bits";
     explicit WalkingBits(uint64_t shift) : position_(static_cast<size_t>(shift % walking::kPeriod)) {}
 
-    Line next() {
-        Line line;
+    Line<Ops> next() {
+        Line<Ops> line;
 #pragma GCC unroll 4
-        for (size_t k = 0; k < kLineWords / 2; ++k)
-            line.part[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&walking::kTable.words[position_ + 2 * k]));
+        for (size_t k = 0; k < Line<Ops>::kParts; ++k)
+            line.part[k] = Ops::load(&walking::kTable.words[position_ + k * Line<Ops>::kVectorWords]);
         position_ = (position_ + kLineWords) % walking::kPeriod;
         return line;
     }
@@ -90,27 +97,35 @@ private:
 // Pseudo-random words: one xorshift128+ generator for each word of a line, side
 // by side (independent, so that they run in parallel), seeded from the seed with
 // splitmix64.
+template <class Ops>
 class RandomPattern {
 public:
     static constexpr const char* kName = "random";
     explicit RandomPattern(uint64_t seed) {
-        for (size_t k = 0; k < kLineWords / 2; ++k) {
-            const uint64_t a0 = splitmix(seed), a1 = splitmix(seed), b0 = splitmix(seed), b1 = splitmix(seed);
-            s0_[k] = _mm_set_epi64x(static_cast<long long>(a1), static_cast<long long>(a0));
-            s1_[k] = _mm_set_epi64x(static_cast<long long>(b1), static_cast<long long>(b0));
+        uint64_t s0[kLineWords], s1[kLineWords];
+        for (size_t k = 0; k < kLineWords; k += 2) {
+            s0[k] = splitmix(seed);
+            s0[k + 1] = splitmix(seed);
+            s1[k] = splitmix(seed);
+            s1[k + 1] = splitmix(seed);
+        }
+        for (size_t k = 0; k < Line<Ops>::kParts; ++k) {
+            s0_[k] = Ops::load(s0 + k * Line<Ops>::kVectorWords);
+            s1_[k] = Ops::load(s1 + k * Line<Ops>::kVectorWords);
         }
     }
 
-    Line next() {
-        Line line;
+    Line<Ops> next() {
+        Line<Ops> line;
 #pragma GCC unroll 4
-        for (size_t k = 0; k < kLineWords / 2; ++k) {
-            __m128i a = s0_[k];
-            const __m128i b = s1_[k];
+        for (size_t k = 0; k < Line<Ops>::kParts; ++k) {
+            typename Ops::V a = s0_[k];
+            const typename Ops::V b = s1_[k];
             s0_[k] = b;
-            a = _mm_xor_si128(a, _mm_slli_epi64(a, 23));
-            s1_[k] = _mm_xor_si128(_mm_xor_si128(a, b), _mm_xor_si128(_mm_srli_epi64(a, 17), _mm_srli_epi64(b, 26)));
-            line.part[k] = _mm_add_epi64(s1_[k], b);
+            a = Ops::exclusiveOr(a, Ops::template shiftLeft<23>(a));
+            s1_[k] = Ops::exclusiveOr(Ops::exclusiveOr(a, b), Ops::exclusiveOr(Ops::template shiftRight<17>(a),
+                                                                               Ops::template shiftRight<26>(b)));
+            line.part[k] = Ops::add(s1_[k], b);
         }
         return line;
     }
@@ -123,7 +138,7 @@ private:
         return z ^ (z >> 31);
     }
 
-    __m128i s0_[kLineWords / 2], s1_[kLineWords / 2];
+    typename Ops::V s0_[Line<Ops>::kParts], s1_[Line<Ops>::kParts];
 };
 
 }  // namespace memprobe

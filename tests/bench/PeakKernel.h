@@ -11,7 +11,7 @@ namespace bench {
 constexpr int kPeakChains = 14;  // with a and b, the 16 vector registers of AVX2 and SSE2
 constexpr uint64_t kPeakRounds = 1u << 16;
 
-struct PeakSetup {
+struct alignas(64) PeakSetup {
     double starts[kPeakChains][8];
     double a[8], b[8];
     bool equal;  // whether the chains ended equal, a use of their values that keeps the work

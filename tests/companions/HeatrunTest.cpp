@@ -17,8 +17,8 @@ using namespace heatrun;
 
 // The integer chains after one block, worked out apart from the program (a
 // Python loop over the same steps).
-constexpr uint64_t kChain0 = 0x888DA72639C7570Eu;
-constexpr uint64_t kChain1 = 0x19257FCA0E8A5D08u;
+constexpr uint64_t kChain0 = 0xB08625A579D24836u;
+constexpr uint64_t kChain1 = 0xB005CB1988287ED2u;
 
 struct KernelCase {
     const char* isa;

@@ -1,0 +1,13 @@
+// NarrowAvx512.cpp - Heatrun's block in eight vector registers (built with -mavx512f).
+#include "NarrowKernel.h"
+
+#include <companions/Heatrun/Block.h>
+#include <companions/Heatrun/VectorOps.h>
+
+namespace bench {
+
+heatrun::BlockResult narrowAvx512(const heatrun::BlockSetup& input) {
+    return heatrun::runBlock<VectorOps, heatrun::kNarrowChains>(input);
+}
+
+}  // namespace bench

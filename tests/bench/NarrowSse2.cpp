@@ -1,0 +1,13 @@
+// NarrowSse2.cpp - Heatrun's block in eight vector registers (built with the build's own flags).
+#include "NarrowKernel.h"
+
+#include <companions/Heatrun/Block.h>
+#include <companions/Heatrun/VectorOps.h>
+
+namespace bench {
+
+heatrun::BlockResult narrowSse2(const heatrun::BlockSetup& input) {
+    return heatrun::runBlock<VectorOps, heatrun::kNarrowChains>(input);
+}
+
+}  // namespace bench

@@ -1,0 +1,12 @@
+// PlainSse2.cpp - the plain write-then-verify loop (built with the build's own flags).
+#include "PlainLoop.h"
+
+#include <companions/Memprobe/VectorOps.h>
+
+namespace bench {
+
+bool plainLoopSse2(uint64_t* words, size_t count, uint64_t value, bool stream) {
+    return plainLoop<VectorOps>(words, count, value, stream);
+}
+
+}  // namespace bench
