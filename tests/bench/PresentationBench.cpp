@@ -1,11 +1,11 @@
 // The program's own processor time while a stress test runs with the presentation
 // shown. PellamSim.exe runs from a copy of the simulated build's folder on a board of
 // its own (stable at the first step's clock), started as the direct mode starts it,
-// with the presentation setting checked and a test time of a minute. Once its CPU
-// stress program has run for a while, the processor time of the program's own
-// threads over a window of the wall clock is its share of one core; the stress
-// programs load every core meanwhile, as on a user's machine. Then Stop is pressed, as the user
-// would, and the program, which the direct mode closes on Stop, ends.
+// with the presentation setting checked and a test time of three minutes. Once all its
+// stress programs run, the processor time of the program's own threads over a window
+// of the wall clock is its share of one core; the stress programs load every core
+// meanwhile, as on a user's machine. Then Stop is pressed, as the user would, and the
+// program, which the direct mode closes on Stop, ends.
 //
 // The program changes machine settings (crash dumps, the boot-time check, its restart
 // entry): tools/bench runs this benchmark in a Wine prefix of its own.
@@ -26,11 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTestSeconds = 60;
-constexpr DWORD kSettleMs = 5000;   // from the stress program's start to the window
+constexpr int kTestSeconds = 180;
+constexpr DWORD kSettleMs = 5000;   // with the stress programs all started, before the window
 constexpr DWORD kWindowMs = 30000;  // the measured window, well inside the test
 constexpr double kGoalPercent = 1;
-constexpr DWORD kStartLimitMs = 120000;  // for the run to reach its stress test
+constexpr DWORD kStartLimitMs = 150000;  // for the run to reach its steady stress test
 constexpr DWORD kEndLimitMs = 30000;     // for the program to end after Stop
 constexpr char kMovieClass[] = "MyOleControl";
 
@@ -179,12 +179,18 @@ int bench::run() {
     prepareMachine();
     const Program program(prepareProgram());
     const double started = now();
-    while (childrenOf(program.id(), "Heatrun.exe").empty()) {
+    // The program starts its memory test programs one after the other (one for each
+    // GiB of free memory), which costs it time of its own: the window begins once
+    // their number has stayed the same for a while.
+    size_t children = 0;
+    double settledSince = now();
+    while (childrenOf(program.id(), "Heatrun.exe").empty() || (now() - settledSince) * 1000 < kSettleMs) {
         if (!program.running()) throw std::runtime_error("the program ended before its stress test");
-        if ((now() - started) * 1000 > kStartLimitMs) throw std::runtime_error("no stress test within the limit");
+        if ((now() - started) * 1000 > kStartLimitMs) throw std::runtime_error("no steady stress test in time");
+        const size_t count = childrenOf(program.id()).size();
+        if (count != children) children = count, settledSince = now();
         Sleep(200);
     }
-    Sleep(kSettleMs);
 
     const double wallStart = now();
     const std::map<DWORD, double> cpuStart = testsupport::threadCpuSeconds(program.id());
