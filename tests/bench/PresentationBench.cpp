@@ -204,9 +204,9 @@ int bench::run() {
 
     const double percent = 100 * cpu / wall;
     std::printf(
-        "presentation during a stress test: %.2f %% of a core (%.2f s of processor time in %.1f s, "
-        "%d movie windows shown)\n",
-        percent, cpu, wall, movies);
+        "the program during a stress test, presentation shown: %.2f %% of a core (%.2f s of processor "
+        "time in %.1f s; %d movie windows shown, %d stress programs running)\n",
+        percent, cpu, wall, movies, static_cast<int>(children));
     std::printf("goal: under %.0f %% of a core: %s\n", kGoalPercent, percent < kGoalPercent ? "met" : "NOT MET");
     return 0;
 }
