@@ -98,10 +98,14 @@ void TfrmGuiSlave::place(TTransFlash* movie, int x, int y, bool visible) {
 
 void TfrmGuiSlave::push(TImage* picture) {
     layeredWindow.Update(this, picture->Picture()->Bitmap());
+    pushed_ = picture;
 }
 
 void TfrmGuiSlave::showMovies(int mask, bool visible) {
     const Geometry g = geometry();
+    const int groups = mask & (kVoltageGroup | kFrequencyGroup | kUsageGroup);
+    groupsShown_ = visible ? groupsShown_ | groups : groupsShown_ & ~groups;
+    placedFor_ = {g.width, g.height};
     if (mask & kVoltageGroup) place(movies[kVoltageSlot], (g.width - 800) / 2, 500 - g.yoff, visible);
     if (mask & kFrequencyGroup) {
         place(movies[kBclkSlot], g.b2 + 10, 410 - g.yoff, visible);
@@ -175,16 +179,27 @@ void TfrmGuiSlave::showCpuFrequency() {
 
 void TfrmGuiSlave::showStressTest(int progress) {
     locked([&] {
-        showMovies(kVoltageGroup | kFrequencyGroup, false);
-        showMovies(kUsageGroup, true);
         const Geometry g = geometry();
-        clearImage(BackgroundStressTest, g.width, g.height);
-        const int y0 = g.height < 800 ? 450 : 500;
-        drawText(BackgroundStressTest, g.b + 135, y0, translateStr("Physical Memory"), 0xFF00FFFF, kCaptionSize);
-        drawText(BackgroundStressTest, g.b + 345, y0, translateStr("CPU Usage"), 0xFF00FFFF, kCaptionSize);
-        drawText(BackgroundStressTest, g.b + 125, y0 + 190, translateStr("Stability Test"), 0xFFFFFF00, kCaptionSize);
+        // While the test runs the groups stay as the last update left them: placing and
+        // showing again the windows that already stand there would only cost time.
+        if (groupsShown_ != kUsageGroup || placedFor_.cx != g.width || placedFor_.cy != g.height) {
+            showMovies(kVoltageGroup | kFrequencyGroup, false);
+            showMovies(kUsageGroup, true);
+        }
+        TBitmap* captions = BackgroundStressTest->Picture()->Bitmap();
+        // The captions stay while the test runs: drawn and pushed once, not every second.
+        const bool shown =
+            pushed_ == BackgroundStressTest && captions->Width() == g.width && captions->Height() == g.height;
+        if (!shown) {
+            clearImage(BackgroundStressTest, g.width, g.height);
+            const int y0 = g.height < 800 ? 450 : 500;
+            drawText(BackgroundStressTest, g.b + 135, y0, translateStr("Physical Memory"), 0xFF00FFFF, kCaptionSize);
+            drawText(BackgroundStressTest, g.b + 345, y0, translateStr("CPU Usage"), 0xFF00FFFF, kCaptionSize);
+            drawText(BackgroundStressTest, g.b + 125, y0 + 190, translateStr("Stability Test"), 0xFFFFFF00,
+                     kCaptionSize);
+        }
         movies[kProgressSlot]->CallFunction(L"doPercentage", progress + 1);
-        push(BackgroundStressTest);
+        if (!shown) push(BackgroundStressTest);
     });
 }
 

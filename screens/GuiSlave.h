@@ -52,9 +52,13 @@ private:
     template <class Update>
     void locked(Update update);
     void place(TTransFlash* movie, int x, int y, bool visible);
+    // Makes the picture the window's content (and remembers it).
     void push(TImage* picture);
 
     int dials_ = 0;
+    TImage* pushed_ = nullptr;  // the picture the window shows
+    int groupsShown_ = 0;       // the groups shown by the last showMovies calls
+    SIZE placedFor_{};          // the screen size they were placed for
 };
 
 extern TfrmGuiSlave* frmGuiSlave;

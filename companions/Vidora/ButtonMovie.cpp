@@ -24,15 +24,15 @@ public:
         for (int i = 0; i < 3; ++i)
             if (name == functions[i]) {
                 labels_[i] = argument;
+                stillChanged();
                 return true;
             }
         return false;
     }
-    bool animated() const override { return false; }
     bool isButton() const override { return true; }
 
 protected:
-    void drawDesign(Graphics& g) const override {
+    void drawStill(Graphics& g) const override {
         const int state = pressed() ? 2 : over() ? 1 : 0;
         const float w = designWidth(), h = designHeight();
         const float sink = state == 2 ? 1.0f : 0.0f;

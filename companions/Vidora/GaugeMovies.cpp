@@ -1,5 +1,6 @@
 // The gauges: the progress bar (a track filled to value / maximum, stripes running
-// through the fill) and the load dial (an arc of 270 degrees, a needle and the percent).
+// through the fill while it grows) and the load dial (an arc of 270 degrees, a needle
+// that moves to each new load, and the percent).
 #include "companions/Vidora/MovieKinds.h"
 #include "companions/Vidora/Paint.h"
 
@@ -15,7 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 class ProgressMovie : public Movie {
 public:
     explicit ProgressMovie(const MovieSheet& sheet)
-        : Movie(sheet), track_(sheet.color("track")), fill_(sheet.color("fill")), ink_(sheet.color("ink")) {}
+        : Movie(sheet), track_(sheet.color("track")), fillColour_(sheet.color("fill")), ink_(sheet.color("ink")) {}
 
     bool call(const std::wstring& name, const std::wstring& argument) override {
         const std::optional<int> number = integerArgument(argument);
@@ -27,51 +28,69 @@ public:
         } else {
             return false;
         }
+        const double part = std::clamp(static_cast<double>(value_) / max_, 0.0, 1.0);
+        if (part != fill_.target() || !shown()) {
+            fill_.set(part, clock(), shown());
+            stillChanged();
+        }
         return true;
     }
+    bool moving() const override { return fill_.moving(clock()); }
 
 protected:
-    void drawDesign(Graphics& g) const override {
-        const float w = designWidth(), h = designHeight();
-        const RectF track(2, 3, w - 4, h - 6);
-        const float r = track.Height / 2;
+    void drawStill(Graphics& g) const override {
+        const RectF track = trackBox();
         const LinearGradientBrush trough(PointF(0, track.Y), PointF(0, track.GetBottom()),
                                          paint::color(paint::lighter(track_, -0.4)), paint::color(track_));
-        paint::fillRoundRect(g, trough, track, r);
-        const double part = std::clamp(static_cast<double>(value_) / max_, 0.0, 1.0);
-        if (part > 0) {
-            const RectF filled(track.X, track.Y, std::max(track.Height, static_cast<float>(track.Width * part)),
-                               track.Height);
-            GraphicsPath shape;
-            paint::roundRect(shape, filled, r);
-            const LinearGradientBrush bar(PointF(0, filled.Y), PointF(0, filled.GetBottom()),
-                                          paint::color(paint::lighter(fill_, 0.35)),
-                                          paint::color(paint::lighter(fill_, -0.3)));
-            g.FillPath(&bar, &shape);
-            // Stripes running to the right, cut to the fill.
-            Region inside(&shape);
-            g.SetClip(&inside);
-            const SolidBrush stripe(Color(45, 255, 255, 255));
-            const float step = 2 * track.Height;
-            const float shift = static_cast<float>(std::fmod(clock() * 40.0, step));
-            for (float x = track.X - step + shift; x < filled.GetRight(); x += step) {
-                const PointF band[] = {PointF(x, track.GetBottom()), PointF(x + track.Height, track.GetBottom()),
-                                       PointF(x + 2 * track.Height, track.Y), PointF(x + track.Height, track.Y)};
-                g.FillPolygon(&stripe, band, 4);
-            }
-            g.ResetClip();
-        }
-        const Pen rim(Color(110, 255, 255, 255), 1);
-        paint::drawRoundRect(g, rim, track, r);
-        const std::wstring percent = std::to_wstring(static_cast<int>(part * 100)) + L"%";
-        paint::glowText(g, percent, RectF(track.X, track.Y, track.Width - r, track.Height), h * 0.5f, ink_, 0xA0000000u,
-                        StringAlignmentFar);
+        paint::fillRoundRect(g, trough, track, track.Height / 2);
     }
 
+    void drawMoving(Graphics& g) const override {
+        const double part = fill_.at(clock());
+        if (part <= 0) return;
+        const RectF track = trackBox();
+        const float r = track.Height / 2;
+        const RectF filled(track.X, track.Y, std::max(track.Height, static_cast<float>(track.Width * part)),
+                           track.Height);
+        GraphicsPath shape;
+        paint::roundRect(shape, filled, r);
+        const LinearGradientBrush bar(PointF(0, filled.Y), PointF(0, filled.GetBottom()),
+                                      paint::color(paint::lighter(fillColour_, 0.35)),
+                                      paint::color(paint::lighter(fillColour_, -0.3)));
+        g.FillPath(&bar, &shape);
+        // Stripes, cut to the fill, running to the right while it grows.
+        Region inside(&shape);
+        g.SetClip(&inside);
+        const SolidBrush stripe(Color(45, 255, 255, 255));
+        const float step = 2 * track.Height;
+        const float shift = static_cast<float>(std::fmod(clock() * 40.0, step));
+        for (float x = track.X - step + shift; x < filled.GetRight(); x += step) {
+            const PointF band[] = {PointF(x, track.GetBottom()), PointF(x + track.Height, track.GetBottom()),
+                                   PointF(x + 2 * track.Height, track.Y), PointF(x + track.Height, track.Y)};
+            g.FillPolygon(&stripe, band, 4);
+        }
+        g.ResetClip();
+    }
+
+    // The rim and the percent over the fill.
+    void drawCover(Graphics& g) const override {
+        const RectF track = trackBox();
+        const float r = track.Height / 2;
+        const Pen rim(Color(110, 255, 255, 255), 1);
+        paint::drawRoundRect(g, rim, track, r);
+        const std::wstring percent = std::to_wstring(static_cast<int>(fill_.target() * 100)) + L"%";
+        paint::glowText(g, percent, RectF(track.X, track.Y, track.Width - r, track.Height), designHeight() * 0.5f, ink_,
+                        0xA0000000u, StringAlignmentFar);
+    }
+    bool hasCover() const override { return true; }
+
 private:
-    uint32_t track_, fill_, ink_;
+    RectF trackBox() const { return RectF(2, 3, designWidth() - 4, designHeight() - 6); }
+
+    uint32_t track_, fillColour_, ink_;
     int max_ = 100;
     int value_ = 0;
+    Easing fill_{1.0};
 };
 
 class DialMovie : public Movie {
@@ -88,70 +107,93 @@ public:
     bool call(const std::wstring& name, const std::wstring& argument) override {
         const std::optional<int> number = integerArgument(argument);
         if (name != L"doPercentage" || !number) return false;
-        value_ = std::clamp(*number, 0, 100);
+        const int value = std::clamp(*number, 0, 100);
+        if (value != needle_.target() || !shown()) {
+            needle_.set(value, clock(), shown());
+            stillChanged();
+        }
         return true;
     }
+    bool moving() const override { return needle_.moving(clock()); }
 
 protected:
-    void drawDesign(Graphics& g) const override {
-        const float size = std::min(designWidth(), designHeight());
-        const float cx = designWidth() / 2, cy = designHeight() / 2;
-        const float outer = size / 2 - 2;
-        // The face: a dark disc with a lit rim.
+    // The face: a dark disc with a lit rim, and the track of the scale.
+    void drawStill(Graphics& g) const override {
+        const Geometry d = geometry();
         GraphicsPath disc;
-        disc.AddEllipse(cx - outer, cy - outer, 2 * outer, 2 * outer);
+        disc.AddEllipse(d.cx - d.outer, d.cy - d.outer, 2 * d.outer, 2 * d.outer);
         PathGradientBrush faceFill(&disc);
         faceFill.SetCenterColor(paint::color(paint::lighter(face_, 0.15)));
         Color rimColor = paint::color(paint::lighter(face_, -0.5));
         INT one = 1;
         faceFill.SetSurroundColors(&rimColor, &one);
         g.FillPath(&faceFill, &disc);
-        const Pen rim(paint::faded(low_, 0.55), size * 0.02f);
-        g.DrawEllipse(&rim, cx - outer, cy - outer, 2 * outer, 2 * outer);
-
-        // The scale: a track of 270 degrees from the lower left, the load lit along it.
-        const float arc = outer * 0.78f;
-        const float thick = size * 0.09f;
-        const RectF ring(cx - arc, cy - arc, 2 * arc, 2 * arc);
-        Pen track(Color(255, 40, 46, 58), thick);
-        g.DrawArc(&track, ring, 135, 270);
-        const uint32_t lit = blend(value_ / 100.0);
-        if (value_ > 0) {
-            Pen load(paint::color(lit), thick);
-            g.DrawArc(&load, ring, 135, 270.0f * value_ / 100);
-        }
-        const Pen tick(Color(160, 220, 230, 240), size * 0.012f);
-        for (int i = 0; i <= 10; ++i) {
-            const double a = (135 + 27.0 * i) * kPi / 180;
-            const float inner = arc - thick * (i % 5 == 0 ? 1.3f : 0.9f);
-            g.DrawLine(&tick, cx + inner * static_cast<float>(std::cos(a)),
-                       cy + inner * static_cast<float>(std::sin(a)),
-                       cx + (arc - thick * 0.6f) * static_cast<float>(std::cos(a)),
-                       cy + (arc - thick * 0.6f) * static_cast<float>(std::sin(a)));
-        }
-
-        // The needle with a breathing light at its tip.
-        const double angle = (135 + 2.7 * value_) * kPi / 180;
-        const PointF tip(cx + arc * 0.92f * static_cast<float>(std::cos(angle)),
-                         cy + arc * 0.92f * static_cast<float>(std::sin(angle)));
-        const float pulse = static_cast<float>(0.75 + 0.25 * std::sin(clock() * 4));
-        paint::light(g, tip.X, tip.Y, thick * 1.6f * pulse, (lit & 0x00FFFFFF) | 0xC0000000u);
-        Pen needle(paint::color(ink_), size * 0.025f);
-        needle.SetStartCap(LineCapRound);
-        needle.SetEndCap(LineCapRound);
-        g.DrawLine(&needle, PointF(cx, cy), tip);
-        const SolidBrush hub(paint::color(paint::lighter(face_, 0.35)));
-        g.FillEllipse(&hub, cx - size * 0.05f, cy - size * 0.05f, size * 0.1f, size * 0.1f);
-
-        const std::wstring percent = std::to_wstring(value_) + L"%";
-        paint::glowText(g, percent, RectF(cx - outer, cy + outer * 0.3f, 2 * outer, outer * 0.4f), size * 0.15f, ink_,
-                        lit);
-        if (!caption_.empty())
-            paint::text(g, caption_, RectF(cx - outer, cy + outer * 0.68f, 2 * outer, outer * 0.25f), size * 0.08f,
-                        true, 0xFF8FA3B8u);
+        const Pen rim(paint::faded(low_, 0.55), d.size * 0.02f);
+        g.DrawEllipse(&rim, d.cx - d.outer, d.cy - d.outer, 2 * d.outer, 2 * d.outer);
+        // A track of 270 degrees from the lower left.
+        Pen track(Color(255, 40, 46, 58), d.thick);
+        g.DrawArc(&track, d.ring, 135, 270);
     }
 
+    // The load lit along the scale, the needle with a light at its tip.
+    void drawMoving(Graphics& g) const override {
+        const Geometry d = geometry();
+        const double value = needle_.at(clock());
+        const uint32_t lit = blend(value / 100.0);
+        if (value > 0) {
+            Pen load(paint::color(lit), d.thick);
+            g.DrawArc(&load, d.ring, 135, static_cast<REAL>(2.7 * value));
+        }
+        const double angle = (135 + 2.7 * value) * kPi / 180;
+        const PointF tip(d.cx + d.arc * 0.92f * static_cast<float>(std::cos(angle)),
+                         d.cy + d.arc * 0.92f * static_cast<float>(std::sin(angle)));
+        paint::light(g, tip.X, tip.Y, d.thick * 1.2f, (lit & 0x00FFFFFF) | 0xC0000000u);
+        Pen needle(paint::color(ink_), d.size * 0.025f);
+        needle.SetStartCap(LineCapRound);
+        needle.SetEndCap(LineCapRound);
+        g.DrawLine(&needle, PointF(d.cx, d.cy), tip);
+    }
+
+    // The ticks, the hub, the percent and the caption.
+    void drawCover(Graphics& g) const override {
+        const Geometry d = geometry();
+        const Pen tick(Color(160, 220, 230, 240), d.size * 0.012f);
+        for (int i = 0; i <= 10; ++i) {
+            const double a = (135 + 27.0 * i) * kPi / 180;
+            const float inner = d.arc - d.thick * (i % 5 == 0 ? 1.3f : 0.9f);
+            g.DrawLine(&tick, d.cx + inner * static_cast<float>(std::cos(a)),
+                       d.cy + inner * static_cast<float>(std::sin(a)),
+                       d.cx + (d.arc - d.thick * 0.6f) * static_cast<float>(std::cos(a)),
+                       d.cy + (d.arc - d.thick * 0.6f) * static_cast<float>(std::sin(a)));
+        }
+        const SolidBrush hub(paint::color(paint::lighter(face_, 0.35)));
+        g.FillEllipse(&hub, d.cx - d.size * 0.05f, d.cy - d.size * 0.05f, d.size * 0.1f, d.size * 0.1f);
+        const int value = static_cast<int>(needle_.target());
+        const std::wstring percent = std::to_wstring(value) + L"%";
+        paint::glowText(g, percent, RectF(d.cx - d.outer, d.cy + d.outer * 0.3f, 2 * d.outer, d.outer * 0.4f),
+                        d.size * 0.15f, ink_, blend(value / 100.0));
+        if (!caption_.empty())
+            paint::text(g, caption_, RectF(d.cx - d.outer, d.cy + d.outer * 0.68f, 2 * d.outer, d.outer * 0.25f),
+                        d.size * 0.08f, true, 0xFF8FA3B8u);
+    }
+    bool hasCover() const override { return true; }
+
 private:
+    struct Geometry {
+        float size, cx, cy, outer, arc, thick;
+        RectF ring;
+    };
+    Geometry geometry() const {
+        Geometry d;
+        d.size = std::min(designWidth(), designHeight());
+        d.cx = designWidth() / 2, d.cy = designHeight() / 2;
+        d.outer = d.size / 2 - 2;
+        d.arc = d.outer * 0.78f;
+        d.thick = d.size * 0.09f;
+        d.ring = RectF(d.cx - d.arc, d.cy - d.arc, 2 * d.arc, 2 * d.arc);
+        return d;
+    }
+
     // The light of the scale at `part` of it: from the low colour through the middle one
     // to the high one.
     uint32_t blend(double part) const {
@@ -167,7 +209,7 @@ private:
 
     uint32_t face_, low_, mid_, high_, ink_;
     std::wstring caption_;
-    int value_ = 0;
+    Easing needle_{100};
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "companions/Vidora/MovieKinds.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cwctype>
 #include <map>
 
@@ -19,19 +21,79 @@ Movie::Movie(const MovieSheet& sheet) : background_(sheet.color("background")) {
     designHeight_ = static_cast<float>(height);
 }
 
-void Movie::draw(Graphics& g, int width, int height) const {
+void Movie::setPointer(bool over, bool pressed) {
+    over_ = over;
+    pressed_ = pressed;
+    stillChanged();
+}
+
+void Movie::render(uint32_t* pixels, int width, int height) {
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (!stillValid_ || width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        drawLayer(still_, &Movie::drawStillLayer);
+        if (hasCover()) drawLayer(cover_, &Movie::drawCover);
+        stillValid_ = true;
+    }
+    std::copy(still_.begin(), still_.end(), pixels);
+    {
+        Bitmap frame(width, height, 4 * width, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels));
+        Graphics g(&frame);
+        prepare(g);
+        drawMoving(g);
+    }
+    if (hasCover()) {
+        // Premultiplied "over": the cover's colour plus what it lets through.
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t top = cover_[i];
+            const uint32_t keep = 255 - (top >> 24);
+            if (keep == 255) continue;
+            const uint32_t below = pixels[i];
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                out |= (((top >> shift) & 0xFF) + (((below >> shift) & 0xFF) * keep + 127) / 255) << shift;
+            pixels[i] = out;
+        }
+    }
+    changed_ = false;
+}
+
+void Movie::drawLayer(std::vector<uint32_t>& picture, void (Movie::*layer)(Graphics&) const) {
+    picture.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    Bitmap target(width_, height_, 4 * width_, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(picture.data()));
+    Graphics g(&target);
+    prepare(g);
+    (this->*layer)(g);
+}
+
+void Movie::drawStillLayer(Graphics& g) const {
+    drawBackground(g);
+    drawStill(g);
+}
+
+void Movie::prepare(Graphics& g) const {
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     g.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
     g.SetPixelOffsetMode(PixelOffsetModeHalf);
-    const GraphicsState saved = g.Save();
-    g.ScaleTransform(width / designWidth_, height / designHeight_);
-    drawBackground(g);
-    drawDesign(g);
-    g.Restore(saved);
+    g.ScaleTransform(width_ / designWidth_, height_ / designHeight_);
 }
 
 void Movie::drawBackground(Graphics& g) const {
     g.Clear(Color(static_cast<ARGB>(background_)));
+}
+
+void Easing::set(double target, double now, bool animated) {
+    from_ = animated ? at(now) : target;
+    to_ = target;
+    start_ = now;
+    duration_ = animated ? kFullMoveSeconds * std::sqrt(std::min(1.0, std::abs(to_ - from_) / range_)) : 0;
+}
+
+double Easing::at(double now) const {
+    if (!moving(now)) return to_;
+    const double t = 1 - (now - start_) / duration_;
+    return to_ + (from_ - to_) * t * t * t;
 }
 
 std::unique_ptr<Movie> makeMovie(const MovieSheet& sheet) {

@@ -1,10 +1,14 @@
 // Movie.h - a movie: the look its file gives, the state its functions set, and its
-// drawing with GDI+.
+// drawing with GDI+. What changes only with its functions is drawn once and kept;
+// a frame copies it and draws over it only what moves.
 //
 //   std::unique_ptr<Movie> movie = loadMovie(L"res2\\clock_big.swf");  // null: draws nothing
-//   movie->call(L"doPercentage", L"42");
-//   movie->advance(0.05);                          // animation time, while shown
-//   movie->draw(graphics, 130, 130);
+//   movie->setShown(true);                         // changes now animate
+//   movie->call(L"doPercentage", L"42");           // the needle starts to move
+//   while (movie->moving()) {
+//       movie->advance(0.04);                      // animation time
+//       movie->render(pixels, 130, 130);           // a frame
+//   }
 //
 // GDI+ must be running. One thread at a time.
 #pragma once
@@ -17,12 +21,18 @@
 
 #include <gdiplus.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Movie {
 public:
+    // How long the motion that a stage, a lap of the arrows or the like sets off plays
+    // before the movie comes to rest.
+    static constexpr double kPlaySeconds = 5;
+
     // Reads "design W H" (the size the movie is drawn for) and "background".
     explicit Movie(const MovieSheet& sheet);
     virtual ~Movie() = default;
@@ -32,44 +42,90 @@ public:
     // Runs a function of the movie; false, with the movie unchanged, when it has no such
     // function or the argument does not fit it.
     virtual bool call(const std::wstring& name, const std::wstring& argument) = 0;
-    // Whether the movie moves by itself (and so wants advance() while it is shown).
-    virtual bool animated() const { return true; }
+    // Whether the picture moves by itself now (and so wants advance() and a frame for
+    // each step); a movie at rest shows the same frame until it is changed.
+    virtual bool moving() const { return false; }
+    // Whether the picture differs from the last frame rendered.
+    bool changed() const { return changed_ || moving(); }
     // Moves the animation on by `seconds`.
     void advance(double seconds) { clock_ += seconds; }
-    // Draws the whole movie on width x height, its design size stretched to it.
-    void draw(Gdiplus::Graphics& g, int width, int height) const;
+    // Whether the movie shows: a change while it is hidden takes effect at once, with
+    // no motion toward it.
+    void setShown(bool shown) { shown_ = shown; }
+
+    // Draws the whole movie into `pixels` (32-bit premultiplied, top row first, width x
+    // height), its design size stretched to it.
+    void render(uint32_t* pixels, int width, int height);
 
     // A button movie takes clicks; it is drawn raised under the pointer and pressed
     // while held.
     virtual bool isButton() const { return false; }
-    void setPointer(bool over, bool pressed) {
-        over_ = over;
-        pressed_ = pressed;
-    }
+    void setPointer(bool over, bool pressed);
 
     // The size the movie is drawn for.
     float designWidth() const { return designWidth_; }
     float designHeight() const { return designHeight_; }
 
 protected:
-    // Fills the whole design size; by default with the background colour.
-    virtual void drawBackground(Gdiplus::Graphics& g) const;
-    // Draws on the design size, over the background.
-    virtual void drawDesign(Gdiplus::Graphics& g) const = 0;
+    // The layers of a frame, each on the design size, bottom first. The background and
+    // the still parts change only when the movie says so (stillChanged); the moving
+    // parts are drawn for every frame, at rest too; the cover is kept as the still parts
+    // and drawn over the moving ones.
+    virtual void drawBackground(Gdiplus::Graphics& g) const;  // by default the background colour
+    virtual void drawStill(Gdiplus::Graphics&) const {}
+    virtual void drawMoving(Gdiplus::Graphics&) const {}
+    virtual void drawCover(Gdiplus::Graphics&) const {}
+    virtual bool hasCover() const { return false; }
+    // The still parts or the cover change: both are drawn again for the next frame.
+    void stillChanged() { stillValid_ = false, changed_ = true; }
+    // Only the moving parts change.
+    void movingChanged() { changed_ = true; }
 
     uint32_t background() const { return background_; }
-
     double clock() const { return clock_; }
+    bool shown() const { return shown_; }
     bool over() const { return over_; }
     bool pressed() const { return pressed_; }
 
 private:
+    // Draws `layer` of the design into a cleared picture of the frame's size.
+    void drawLayer(std::vector<uint32_t>& picture, void (Movie::*layer)(Gdiplus::Graphics&) const);
+    void drawStillLayer(Gdiplus::Graphics& g) const;
+    void prepare(Gdiplus::Graphics& g) const;
+
     float designWidth_ = 0;
     float designHeight_ = 0;
     uint32_t background_ = 0;
     double clock_ = 0;
+    bool shown_ = false;
     bool over_ = false;
     bool pressed_ = false;
+    bool changed_ = true;
+    // The still parts and the cover at the size of the last frame.
+    std::vector<uint32_t> still_, cover_;
+    int width_ = 0, height_ = 0;
+    bool stillValid_ = false;
+};
+
+// A shown value that moves to each new one it is given, fast at first and settling
+// (a needle, a bar): a move over the whole range takes kFullMoveSeconds, a shorter
+// one less, as under a constant pull.
+class Easing {
+public:
+    static constexpr double kFullMoveSeconds = 0.6;
+
+    explicit Easing(double range) : range_(range) {}
+    // Moves toward `target` from `now` on (the movie's clock), or jumps to it when not
+    // `animated`.
+    void set(double target, double now, bool animated);
+    double at(double now) const;
+    bool moving(double now) const { return now < start_ + duration_; }
+    double target() const { return to_; }
+
+private:
+    double range_;
+    double from_ = 0, to_ = 0;
+    double start_ = 0, duration_ = 0;
 };
 
 // The movie the sheet's "kind" names; raises MovieError for an unknown kind or a value

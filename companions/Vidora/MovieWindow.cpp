@@ -2,6 +2,9 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 HMODULE thisModule() {
@@ -20,6 +23,56 @@ struct RegionOwner {
 };
 
 }  // namespace
+
+// The one animation timer of the movie windows: it runs while a movie that shows
+// moves, and moves every such movie on at each tick. Main thread only.
+class Animation {
+public:
+    static void join(MovieWindow* movie) {
+        if (std::find(movies_.begin(), movies_.end(), movie) != movies_.end()) return;
+        movies_.push_back(movie);
+        if (!timer_) {
+            last_ = GetTickCount64();
+            start(MovieWindow::animationMs);
+        }
+    }
+    static void leave(MovieWindow* movie) {
+        movies_.erase(std::remove(movies_.begin(), movies_.end(), movie), movies_.end());
+        if (movies_.empty() && timer_) {
+            KillTimer(nullptr, timer_);
+            timer_ = 0;
+        }
+    }
+
+private:
+    static void start(UINT interval) {
+        interval_ = interval;
+        timer_ = SetTimer(nullptr, timer_, interval, tick);
+    }
+
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        const ULONGLONG now = GetTickCount64();
+        // A long gap (a busy machine) moves the animation by one step, not by the gap.
+        const ULONGLONG step = now - last_ > 500 ? interval_ : now - last_;
+        last_ = now;
+        // A movie may leave (or its window go) while the others draw.
+        const std::vector<MovieWindow*> moving = movies_;
+        for (MovieWindow* movie : moving)
+            if (std::find(movies_.begin(), movies_.end(), movie) != movies_.end()) try {
+                    movie->onTick(static_cast<double>(step) / 1000.0);
+                } catch (const std::exception&) {
+                    // Out of memory while drawing: the frame is skipped.
+                }
+        const auto took = static_cast<UINT>(GetTickCount64() - now);
+        if (timer_ && std::max<UINT>(2 * took, MovieWindow::animationMs) != interval_)
+            start(std::max<UINT>(2 * took, MovieWindow::animationMs));
+    }
+
+    static inline std::vector<MovieWindow*> movies_;
+    static inline UINT_PTR timer_ = 0;
+    static inline UINT interval_ = MovieWindow::animationMs;
+    static inline ULONGLONG last_ = 0;
+};
 
 HWND MovieWindow::create(HWND owner, std::unique_ptr<Movie> movie) {
     static const ATOM registered = [] {
@@ -56,9 +109,14 @@ MovieWindow* MovieWindow::of(HWND window) {
     return reinterpret_cast<MovieWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+MovieWindow::~MovieWindow() {
+    Animation::leave(this);
+}
+
 bool MovieWindow::call(const std::wstring& name, const std::wstring& argument) {
     if (!movie_ || !movie_->call(name, argument)) return false;
     present();
+    animate();
     return true;
 }
 
@@ -96,9 +154,6 @@ LRESULT MovieWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_WINDOWPOSCHANGED:
             onWindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
             break;
-        case WM_TIMER:
-            if (wParam == animationTimer) onTimer();
-            return 0;
         case WM_NCHITTEST:
             // Only a button takes the mouse; elsewhere clicks reach what lies below.
             if (!button) return HTTRANSPARENT;
@@ -144,24 +199,15 @@ bool MovieWindow::render() {
     RECT client{};
     GetClientRect(window_, &client);
     if (!movie_ || client.right <= 0 || client.bottom <= 0) return false;
-    const ULONGLONG start = GetTickCount64();
     if (!frame_ || frame_->width != client.right || frame_->height != client.bottom)
         frame_ = std::make_unique<Frame>(client.right, client.bottom);
     if (!frame_->old) return false;
-    {
-        // Premultiplied, as a layered window and AlphaBlend take it.
-        Gdiplus::Bitmap target(client.right, client.bottom, 4 * client.right, PixelFormat32bppPARGB,
-                               static_cast<BYTE*>(frame_->bits));
-        Gdiplus::Graphics g(&target);
-        movie_->draw(g, client.right, client.bottom);
-    }
-    const auto took = static_cast<UINT>(GetTickCount64() - start);
-    if (timerRunning_ && 2 * took > interval_) startTimer(2 * took);
+    movie_->render(static_cast<uint32_t*>(frame_->bits), client.right, client.bottom);
     return true;
 }
 
-void MovieWindow::present() {
-    if (!IsWindowVisible(window_) || !render()) return;
+void MovieWindow::present(bool always) {
+    if (!shown_ || !movie_ || !(always || movie_->changed()) || !render()) return;
     SIZE size{frame_->width, frame_->height};
     POINT origin{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -175,31 +221,28 @@ void MovieWindow::onPrintClient(HDC dc) {
 }
 
 void MovieWindow::onWindowPosChanged(const WINDOWPOS& change) {
-    // A new size or a show needs a new frame: a layered window keeps the last one.
-    if (!(change.flags & SWP_NOSIZE) || (change.flags & SWP_SHOWWINDOW)) present();
-    const bool run = movie_ && movie_->animated() && IsWindowVisible(window_);
-    if (run == timerRunning_) return;
-    if (run) {
-        lastTick_ = GetTickCount64();
-        startTimer(animationMs);
-    } else {
-        KillTimer(window_, animationTimer);
-        timerRunning_ = false;
+    if (!movie_) return;
+    const bool shown = IsWindowVisible(window_) != 0;
+    // A window that shows again or takes a new size needs a new frame.
+    if (shown != shown_ || !(change.flags & SWP_NOSIZE)) {
+        shown_ = shown;
+        movie_->setShown(shown);
+        present(true);
     }
+    animate();
 }
 
-void MovieWindow::startTimer(UINT interval) {
-    interval_ = interval;
-    timerRunning_ = SetTimer(window_, animationTimer, interval, nullptr) != 0;
+void MovieWindow::animate() {
+    if (shown_ && movie_ && movie_->moving())
+        Animation::join(this);
+    else
+        Animation::leave(this);
 }
 
-void MovieWindow::onTimer() {
-    const ULONGLONG now = GetTickCount64();
-    // A long gap (a busy machine) moves the animation by one step, not by the gap.
-    const ULONGLONG step = now - lastTick_ > 500 ? interval_ : now - lastTick_;
-    lastTick_ = now;
-    movie_->advance(static_cast<double>(step) / 1000.0);
+void MovieWindow::onTick(double seconds) {
+    movie_->advance(seconds);
     present();
+    animate();
 }
 
 void MovieWindow::onMouseMove() {

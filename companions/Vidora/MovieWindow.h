@@ -1,6 +1,7 @@
 // MovieWindow.h - the window of one movie: the class "MyOleControl", a layered window
 // showing its movie with the movie's alpha (what the movie leaves transparent shows
-// the windows below), animated by a timer only while it is visible, a button movie's
+// the windows below), drawn when the movie changes and, while it moves and shows, on
+// the ticks of one animation timer shared by all movie windows; a button movie's
 // clicks passed to the host's call-back from the message loop.
 //
 //   HWND window = MovieWindow::create(owner, loadMovie(path));  // hidden
@@ -19,9 +20,8 @@
 class MovieWindow {
 public:
     static constexpr const wchar_t* className = L"MyOleControl";
-    static constexpr UINT_PTR animationTimer = 1;
-    // The shortest time between two frames; a movie that takes longer to draw gets
-    // twice its drawing time, so that the message queue runs empty between frames.
+    // The shortest time between two frames; frames that take longer to draw get
+    // twice their drawing time, so that the message queue runs empty between them.
     static constexpr UINT animationMs = 40;
 
     // A hidden top-level window owned by `owner` playing `movie` (null: a window that
@@ -31,6 +31,7 @@ public:
     // The movie window behind a handle of this process; null for any other window.
     static MovieWindow* of(HWND window);
 
+    ~MovieWindow();
     MovieWindow(const MovieWindow&) = delete;
     MovieWindow& operator=(const MovieWindow&) = delete;
 
@@ -39,6 +40,7 @@ public:
     void setCallback(FlashCallback callback) { callback_ = callback; }
 
 private:
+    friend class Animation;
     static constexpr UINT kCallOut = WM_APP + 1;
 
     explicit MovieWindow(std::unique_ptr<Movie> movie) : movie_(std::move(movie)) {}
@@ -47,19 +49,22 @@ private:
 
     void onPrintClient(HDC dc);
     void onWindowPosChanged(const WINDOWPOS& change);
-    void onTimer();
     void onMouseMove();
     void onMouseLeave();
     void onButtonDown();
     void onButtonUp(LPARAM point);
     void onCallOut(LPARAM point);
+    // One tick of the animation timer: the movie moved on by `seconds`.
+    void onTick(double seconds);
 
     // Draws the movie into the frame; false when there is nothing to draw.
     bool render();
-    // Renders and makes the frame the window's content, while the window is visible.
-    void present();
+    // Makes a new frame the window's content when the window shows and the movie
+    // changed (or `always`); a hidden window draws when it is shown.
+    void present(bool always = false);
     void pointerChanged(bool over, bool pressed);
-    void startTimer(UINT interval);
+    // Joins or leaves the animation as the movie moves and the window shows.
+    void animate();
 
     // The frame: 32-bit premultiplied pixels, top row first, kept while the window keeps
     // its size.
@@ -79,9 +84,7 @@ private:
     std::unique_ptr<Movie> movie_;
     FlashCallback callback_ = nullptr;
     std::unique_ptr<Frame> frame_;
-    bool timerRunning_ = false;
-    UINT interval_ = animationMs;
-    ULONGLONG lastTick_ = 0;
+    bool shown_ = false;  // the window showed at its last change of place or state
     bool over_ = false;
     bool pressed_ = false;
 };

@@ -33,14 +33,19 @@ public:
         if (name != L"set2Digit") return false;
         const std::optional<int> number = integerArgument(argument);
         if (!number) return false;
+        // The unlit cells follow the number's length.
+        if (shownText(*number).size() != shownText(value_).size()) stillChanged();
         value_ = *number;
-        changedAt_ = clock();
+        changedAt_ = shown() ? clock() : -kFlareSeconds;
+        movingChanged();
         return true;
     }
+    bool moving() const override { return clock() - changedAt_ < kFlareSeconds; }
 
 protected:
-    void drawDesign(Graphics& g) const override {
-        const RectF panel(card_.X + 1, card_.Y + 1, card_.Width - 2, card_.Height - 2);
+    // The card with its caption and unit, and the unlit cells behind the number.
+    void drawStill(Graphics& g) const override {
+        const RectF panel = panelBox();
         const LinearGradientBrush back(PointF(0, panel.Y), PointF(0, panel.GetBottom()), Color(235, 22, 28, 38),
                                        Color(235, 8, 10, 16));
         paint::fillRoundRect(g, back, panel, 8);
@@ -49,16 +54,15 @@ protected:
         const RectF top(panel.X + 10, panel.Y + 5, panel.Width - 20, 14);
         paint::text(g, caption_, top, 10, true, paint::lighter(frame_, 0.4), StringAlignmentNear);
         paint::text(g, unit_, top, 10, true, ink_, StringAlignmentFar);
+        const std::wstring shown = shownText(value_);
+        paint::text(g, std::wstring(shown.size(), L'8'), numberBox(), digitSize(shown), true, dim_);
+    }
 
-        std::wstring shown = std::to_wstring(std::abs(static_cast<long long>(value_)));
-        if (shown.size() < static_cast<size_t>(digits_)) shown.insert(0, digits_ - shown.size(), L'0');
-        if (value_ < 0) shown.insert(0, 1, L'-');
-        const std::wstring unlit(shown.size(), L'8');
-        const RectF numberBox(panel.X + 6, panel.Y + 18, panel.Width - 12, panel.Height - 20);
-        const float size = std::min(numberBox.Height * 0.9f, numberBox.Width / (0.62f * shown.size()));
-        paint::text(g, unlit, numberBox, size, true, dim_);
-        const double flare = std::max(0.0, 1.0 - (clock() - changedAt_) / 0.6);
-        paint::glowText(g, shown, numberBox, size, paint::lighter(ink_, 0.6 * flare), ink_);
+    // The number, flaring up when it is new.
+    void drawMoving(Graphics& g) const override {
+        const std::wstring shown = shownText(value_);
+        const double flare = std::max(0.0, 1.0 - (clock() - changedAt_) / kFlareSeconds);
+        paint::glowText(g, shown, numberBox(), digitSize(shown), paint::lighter(ink_, 0.6 * flare), ink_);
     }
 
 private:
@@ -66,8 +70,27 @@ private:
     int digits_;
     uint32_t ink_, dim_, frame_;
     RectF card_;
+    RectF panelBox() const { return RectF(card_.X + 1, card_.Y + 1, card_.Width - 2, card_.Height - 2); }
+    RectF numberBox() const {
+        const RectF panel = panelBox();
+        return RectF(panel.X + 6, panel.Y + 18, panel.Width - 12, panel.Height - 20);
+    }
+    float digitSize(const std::wstring& shown) const {
+        const RectF box = numberBox();
+        return std::min(box.Height * 0.9f, box.Width / (0.62f * shown.size()));
+    }
+    // The number as shown: at least `digits` digits, zeros in front.
+    std::wstring shownText(int value) const {
+        std::wstring shown = std::to_wstring(std::abs(static_cast<long long>(value)));
+        if (shown.size() < static_cast<size_t>(digits_)) shown.insert(0, digits_ - shown.size(), L'0');
+        if (value < 0) shown.insert(0, 1, L'-');
+        return shown;
+    }
+
+    static constexpr double kFlareSeconds = 0.6;
+
     int value_ = 0;
-    double changedAt_ = -1;
+    double changedAt_ = -kFlareSeconds;
 };
 
 }  // namespace

@@ -25,6 +25,11 @@ const RectF kBoard(150, 70, 500, 400);
 const RectF kCpu(350, 170, 110, 110);
 const RectF kChipset(520, 370, 44, 44);
 constexpr float kStepWidth = 150, kStepsY = 400;
+constexpr double kPi = 3.14159265358979323846;
+// The lights breathe at kBreath radians a second while a stage plays, and it comes to
+// rest fully lit at a breath's peak about Movie::kPlaySeconds after it began.
+constexpr double kBreath = 3.2;
+constexpr double kRestAt = (kPi / 2 + 4 * kPi) / kBreath;
 
 void boardSpace(Graphics& g) {
     g.TranslateTransform(400, 56);
@@ -59,38 +64,29 @@ public:
             if (argument == stages[i]) {
                 stage_ = i;
                 startedAt_ = clock();
+                stillChanged();
                 return true;
             }
         return false;
     }
 
-protected:
-    // The parts that stay while a stage plays (the board and the steps under it) are
-    // drawn once a stage and copied on every frame.
-    void drawBackground(Graphics& g) const override {
-        if (!still_ || stillStage_ != stage_) {
-            still_ = drawStill();
-            stillStage_ = stage_;
-        }
-        g.SetCompositingMode(CompositingModeSourceCopy);
-        g.SetInterpolationMode(InterpolationModeNearestNeighbor);
-        g.DrawImage(still_.get(), 0, 0);
-        g.SetInterpolationMode(InterpolationModeDefault);
-        g.SetCompositingMode(CompositingModeSourceOver);
-    }
+    // A stage plays for a while, then rests lit.
+    bool moving() const override { return stage_ != Waiting && clock() - startedAt_ < kRestAt; }
 
-    void drawDesign(Graphics& g) const override {
+protected:
+    void drawMoving(Graphics& g) const override {
         const double t = clock() - startedAt_;
-        const double breath = 0.6 + 0.4 * std::sin(t * 3.2);
+        const bool resting = t >= kRestAt;
+        const double breath = resting ? 1.0 : 0.6 + 0.4 * std::sin(t * kBreath);
         const GraphicsState screen = g.Save();
         boardSpace(g);
         if (stage_ == Voltage || stage_ == Stress) regulators(g, lights_[stage_], breath);
-        if (stage_ == Cpu || stage_ == Stress) processor(g, lights_[stage_], t);
+        if (stage_ == Cpu || stage_ == Stress) processor(g, lights_[stage_], resting ? -1 : t);
         if (stage_ == Stress) memory(g, lights_[Stress], breath);
         if (stage_ == End) finished(g, std::min(1.0, t / 0.8));
         for (const Trace& trace : traces_) {
             const bool runs = stage_ == trace.group || stage_ == Stress;
-            if (runs) pulse(g, trace, t * (stage_ == Stress ? 1.6 : 0.9), lights_[stage_]);
+            if (runs) pulse(g, trace, resting ? -1 : t * (stage_ == Stress ? 1.6 : 0.9), lights_[stage_]);
         }
         g.Restore(screen);
         if (stage_ >= 0) {
@@ -102,14 +98,8 @@ protected:
         }
     }
 
-private:
-    std::unique_ptr<Bitmap> drawStill() const {
-        auto picture = std::make_unique<Bitmap>(static_cast<INT>(designWidth()), static_cast<INT>(designHeight()),
-                                                PixelFormat32bppPARGB);
-        Graphics g(picture.get());
-        g.SetSmoothingMode(SmoothingModeAntiAlias);
-        g.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
-        g.Clear(paint::color(background()));
+    // The board and the steps under it.
+    void drawStill(Graphics& g) const override {
         const GraphicsState screen = g.Save();
         boardSpace(g);
         const LinearGradientBrush pcb(PointF(kBoard.X, kBoard.Y), PointF(kBoard.GetRight(), kBoard.GetBottom()),
@@ -162,9 +152,9 @@ private:
         g.DrawRectangle(&chokeRim, kChipset);
         g.Restore(screen);
         steps(g);
-        return picture;
     }
 
+private:
     void regulators(Graphics& g, uint32_t color, double breath) const {
         for (int i = 0; i < 6; ++i) {
             paint::light(g, 217, 160 + 24.0f * i, 22,
@@ -174,10 +164,11 @@ private:
         }
     }
 
+    // The processor lit, with rings running out of it at `t` (none when negative).
     void processor(Graphics& g, uint32_t color, double t) const {
         const float cx = kCpu.X + kCpu.Width / 2, cy = kCpu.Y + kCpu.Height / 2;
         paint::light(g, cx, cy, 110, (color & 0x00FFFFFF) | 0xA0000000u);
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; t >= 0 && k < 3; ++k) {
             const double phase = std::fmod(t * 0.8 + k / 3.0, 1.0);
             const float r = static_cast<float>(60 + 110 * phase);
             const Pen ring(paint::faded(color, 1 - phase), 2.5f);
@@ -211,13 +202,15 @@ private:
         g.DrawLines(&check, mark, 3);
     }
 
+    // A lit trace with a pulse on it at `t` (none when negative).
     void pulse(Graphics& g, const Trace& trace, double t, uint32_t color) const {
+        const Pen lit(paint::faded(color, 0.6), 2.5f);
+        g.DrawLine(&lit, trace.from, trace.to);
+        if (t < 0) return;
         const double offset = std::fmod(trace.from.X * 0.013 + trace.from.Y * 0.007, 1.0);
         const float along = static_cast<float>(std::fmod(t + offset, 1.0));
         const float x = trace.from.X + (trace.to.X - trace.from.X) * along;
         const float y = trace.from.Y + (trace.to.Y - trace.from.Y) * along;
-        const Pen lit(paint::faded(color, 0.6), 2.5f);
-        g.DrawLine(&lit, trace.from, trace.to);
         const SolidBrush halo(paint::faded(color, 0.35)), core(paint::color(paint::lighter(color, 0.5)));
         g.FillEllipse(&halo, x - 7, y - 7, 14.0f, 14.0f);
         g.FillEllipse(&core, x - 3.5f, y - 3.5f, 7.0f, 7.0f);
@@ -248,8 +241,6 @@ private:
     std::vector<Trace> traces_;
     int stage_ = Waiting;
     double startedAt_ = 0;
-    mutable std::unique_ptr<Bitmap> still_;
-    mutable int stillStage_ = Waiting;
 };
 
 }  // namespace

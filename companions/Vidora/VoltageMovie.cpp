@@ -1,6 +1,7 @@
 // The voltage panel: three rows of a voltage's name, its starting value, an arrow and
 // its new value. "in" lights the starting values, "inout" sends them along the arrows
-// to the new ones, "out" settles on the new values.
+// to the new ones (the arrows run for a while, then rest), "out" settles on the new
+// values.
 #include "companions/Vidora/MovieKinds.h"
 #include "companions/Vidora/Paint.h"
 
@@ -29,6 +30,7 @@ public:
             if (name == lines[i]) return set(startValues_[i], argument);
             if (name == nextLines[i]) return set(nextValues_[i], argument);
         }
+        const Stage before = stage_;
         if (name != L"externalCmd") return false;
         if (argument == L"initialize") {
             stage_ = Stage::Idle;
@@ -42,11 +44,15 @@ public:
         } else {
             return false;
         }
+        if (stage_ == Stage::InOut && (before != Stage::InOut || !shown())) lapStart_ = clock();
+        stillChanged();
         return true;
     }
+    // The arrows run for a while after the new values came.
+    bool moving() const override { return stage_ == Stage::InOut && clock() - lapStart_ < kPlaySeconds; }
 
 protected:
-    void drawDesign(Graphics& g) const override {
+    void drawStill(Graphics& g) const override {
         const float w = designWidth();
         const RectF panel(4, 4, w - 8, designHeight() - 8);
         const LinearGradientBrush back(PointF(0, panel.Y), PointF(0, panel.GetBottom()), Color(235, 20, 26, 36),
@@ -65,16 +71,20 @@ protected:
                      stage_ == Stage::Idle ? 0.0
                      : startLit            ? 1.0
                                            : 0.45);
-            arrow(g, 446, y + 16, i);
             valueBox(g, RectF(560, y, 190, 32), nextShown ? nextValues_[i] : std::wstring(), next_,
                      nextShown ? 1.0 : 0.0);
             if (stage_ == Stage::Out) tick(g, 770, y + 16);
         }
     }
 
+    void drawMoving(Graphics& g) const override {
+        for (int i = 0; i < 3; ++i) arrow(g, 446, 36 + 38.0f * i + 16, i);
+    }
+
 private:
-    static bool set(std::wstring& line, const std::wstring& value) {
+    bool set(std::wstring& line, const std::wstring& value) {
         line = value;
+        stillChanged();
         return true;
     }
 
@@ -92,7 +102,8 @@ private:
         for (int k = 0; k < 3; ++k) {
             double opacity = 0.2;
             if (stage_ == Stage::InOut) {
-                const double phase = std::fmod(clock() * 2.5 - k * 0.33 + row * 0.15, 1.0);
+                const double t = std::min(clock() - lapStart_, kPlaySeconds);
+                const double phase = std::fmod(t * 2.5 - k * 0.33 + row * 0.15, 1.0);
                 opacity = 0.25 + 0.75 * (phase < 0 ? phase + 1 : phase);
             } else if (stage_ == Stage::Out) {
                 opacity = 0.55;
@@ -122,6 +133,7 @@ private:
     Stage stage_ = Stage::Idle;
     std::wstring startValues_[3];
     std::wstring nextValues_[3];
+    double lapStart_ = 0;
 };
 
 }  // namespace

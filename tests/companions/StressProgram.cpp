@@ -1,7 +1,8 @@
 #include "StressProgram.h"
 
+#include "support/ThreadTimes.h"
+
 #include <psapi.h>
-#include <tlhelp32.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -48,25 +49,8 @@ bool StressProgram::running() const {
     return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
 }
 
-// Each thread's own times: Wine's times of another process do not grow with the
-// work of its threads, the threads' times do. (The snapshot's invalid value is
-// that of a file.)
 std::map<DWORD, double> StressProgram::threadCpuSeconds() const {
-    std::map<DWORD, double> seconds;
-    vcl::unique_hfile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
-        if (entry.th32OwnerProcessID != id_) continue;
-        vcl::unique_handle thread(OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID));
-        FILETIME created, exited, kernel, user;
-        if (!thread || !GetThreadTimes(thread.get(), &created, &exited, &kernel, &user)) continue;
-        unsigned long long ticks = 0;
-        for (const FILETIME& t : {kernel, user})
-            ticks += (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-        seconds[entry.th32ThreadID] = static_cast<double>(ticks) / 1e7;
-    }
-    return seconds;
+    return testsupport::threadCpuSeconds(id_);
 }
 
 double StressProgram::cpuSeconds() const {

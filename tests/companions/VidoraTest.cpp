@@ -1,7 +1,7 @@
 // Vidora.dll as the program loads it, under Xvfb: each movie at its size, driven
 // through its functions; requests it does not understand and damaged movie files
 // drawing nothing; button clicks reaching the call-back once, on the main thread,
-// after the click; the animation timer running only while a movie is visible.
+// after the click; an animation timer only while a shown movie moves.
 #include "companions/Vidora/Vidora.h"
 #include "support/GuiTest.h"
 #include "support/TestSupport.h"
@@ -321,13 +321,13 @@ TEST_F(VidoraTest, TheCallBackMayDestroyTheMovieAndItsOwner) {
     guitest::pumpUntil([] { return false; }, 100);
 }
 
-// Counts the animation timer's messages of one window.
+// Counts the timer messages of this thread, of any window or none, and the frames
+// that the movie windows make (their layered content pushed).
 struct TimerCount {
-    static inline HWND window = nullptr;
     static inline int count = 0;
     static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam) {
         const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-        if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_TIMER && msg->hwnd == window) ++count;
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_TIMER) ++count;
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 };
@@ -337,33 +337,74 @@ struct HookOwner {
     ~HookOwner() { UnhookWindowsHookEx(hook); }
 };
 
-TEST_F(VidoraTest, AnimatesOnlyWhileVisible) {
-    HWND window = shipped(L"motherboard001.swf");
-    ASSERT_EQ(call(window, L"externalCommand", L"playstress"), 1);
-    TimerCount::window = window;
-    TimerCount::count = 0;
+void show(HWND window, bool visible = true) {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+// No timer runs while nothing moves: a stage plays for a while after it starts and
+// then rests; a dial's needle moves to a new load and stops there; a hidden movie
+// never animates, and a change while it is hidden shows at once when it shows.
+TEST_F(VidoraTest, AnimatesOnlyWhileSomethingMovesAndShows) {
     const HookOwner hook{SetWindowsHookExW(WH_GETMESSAGE, TimerCount::hook, nullptr, GetCurrentThreadId())};
-    const std::vector<uint32_t> still = picture(window, 800, 600);
-    guitest::pumpUntil([] { return false; }, 300);
-    EXPECT_EQ(TimerCount::count, 0) << "animated while hidden";
-    EXPECT_EQ(picture(window, 800, 600), still);
+    auto ticksIn = [](DWORD ms) {
+        TimerCount::count = 0;
+        guitest::pumpUntil([] { return false; }, ms);
+        return TimerCount::count;
+    };
 
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    // A busy machine draws slowly, and a slow movie waits longer between its frames.
-    EXPECT_TRUE(guitest::pumpUntil([] { return TimerCount::count >= 1; }, 10000)) << "no animation while shown";
-    EXPECT_NE(picture(window, 800, 600), still) << "the picture did not move";
+    HWND stage = shipped(L"motherboard001.swf");
+    ASSERT_EQ(call(stage, L"externalCommand", L"playstress"), 1);
+    const std::vector<uint32_t> still = picture(stage, 800, 600);
+    EXPECT_EQ(ticksIn(300), 0) << "animated while hidden";
+    EXPECT_EQ(picture(stage, 800, 600), still);
+    show(stage);
+    EXPECT_GT(ticksIn(500), 0) << "no animation while shown";
+    EXPECT_NE(picture(stage, 800, 600), still) << "the picture did not move";
+    // A busy machine draws slowly and ticks less often; the stage still comes to rest.
+    const bool rests = guitest::pumpUntil(
+        [&] {
+            TimerCount::count = 0;
+            guitest::pumpUntil([] { return false; }, 400);
+            return TimerCount::count == 0;
+        },
+        30000);
+    EXPECT_TRUE(rests) << "the stage never rests";
+    const std::vector<uint32_t> resting = picture(stage, 800, 600);
+    EXPECT_EQ(ticksIn(300), 0);
+    EXPECT_EQ(picture(stage, 800, 600), resting);
+    show(stage, false);
 
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_HIDEWINDOW);
-    TimerCount::count = 0;
-    guitest::pumpUntil([] { return false; }, 300);
-    EXPECT_EQ(TimerCount::count, 0) << "still animated after hiding";
+    // Two dials share one timer; each needle stops at its load.
+    HWND dials[2] = {shipped(L"clock_small.swf"), shipped(L"clock_small.swf")};
+    std::vector<uint32_t> at88;
+    for (HWND dial : dials) {
+        show(dial);
+        ASSERT_EQ(call(dial, L"doPercentage", L"88"), 1);
+    }
+    const int both = ticksIn(250);
+    EXPECT_GT(both, 0) << "the needles jumped";
+    guitest::pumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(ticksIn(300), 0) << "the needles never stopped";
+    const std::vector<uint32_t> settled = picture(dials[0], 85, 85);
+    EXPECT_EQ(picture(dials[1], 85, 85), settled);
+    ASSERT_EQ(call(dials[0], L"doPercentage", L"88"), 1);
+    EXPECT_EQ(ticksIn(200), 0) << "the same load set the needle moving";
+
+    // Hidden: the new load is there at once, with no motion, when the dial shows again.
+    show(dials[1], false);
+    ASSERT_EQ(call(dials[1], L"doPercentage", L"10"), 1);
+    show(dials[1]);
+    EXPECT_EQ(ticksIn(200), 0) << "a change made while hidden moves";
+    ASSERT_EQ(call(dials[0], L"doPercentage", L"10"), 1);
+    guitest::pumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(picture(dials[1], 85, 85), picture(dials[0], 85, 85));
+    EXPECT_NE(picture(dials[1], 85, 85), settled);
 
     // A button does not move by itself: no timer even while shown.
     HWND button = shipped(L"stop02.swf");
-    TimerCount::window = button;
-    SetWindowPos(button, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    guitest::pumpUntil([] { return false; }, 300);
-    EXPECT_EQ(TimerCount::count, 0);
+    show(button);
+    EXPECT_EQ(ticksIn(300), 0);
 }
 
 }  // namespace

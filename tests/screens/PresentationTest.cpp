@@ -455,6 +455,32 @@ TEST_F(Presentation, ShowGuiWhileOpenRunsTheShowStepAgain) {
     }
 }
 
+
+// The stress test's captions and dials stay up from one second to the next; after
+// another stage took the window they come back with the next stress-test update.
+TEST_F(Presentation, StressTestCaptionsComeBackAfterAnotherStage) {
+    const Layout& l = layout();
+    TfrmGuiSlave& s = *frmGuiSlave;
+    const SIZE screen{l.width, l.height};
+    s.showStressTest(0);
+    s.showStressTest(1);
+    EXPECT_EQ(size(s.Handle()).cx, screen.cx);
+    EXPECT_EQ(size(s.Handle()).cy, screen.cy);
+    s.showVoltage(0);
+    EXPECT_EQ(size(s.Handle()).cx, 400);
+    EXPECT_FALSE(s.memoryDial->Visible());
+    s.showStressTest(2);
+    EXPECT_EQ(size(s.Handle()).cx, screen.cx);
+    EXPECT_EQ(size(s.Handle()).cy, screen.cy);
+    EXPECT_TRUE(s.memoryDial->Visible());
+    EXPECT_EQ(topLeft(s.memoryDial->MovieWindow()), l.memory);
+    EXPECT_FALSE(s.movies[TfrmGuiSlave::kVoltageSlot]->Visible());
+    s.showMovies(0xFF, false);
+    s.showStressTest(3);
+    EXPECT_TRUE(s.memoryDial->Visible()) << "hidden by the close, shown by the next update";
+    s.showMovies(0xFF, false);
+}
+
 TEST_F(Presentation, CpuDialsOneFewerThanTheLoadEntriesAtMostEight) {
     const int cases[][2] = {{1, 0}, {2, 1}, {5, 4}, {9, 8}, {12, 8}, {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(TfrmGuiSlave::cpuDialCount(c[0]), c[1]) << c[0];
