@@ -43,7 +43,7 @@ void TfrmPellamMain::burnThread() {
     auto settings = std::make_shared<BurnSettings>();
     workerSynchronize([this, settings] {
         // Reports of an earlier test's programs do not count against this one.
-        stressError = "";
+        testFailure = "";
         takeStressReport();
         ProgressBar1->SetPosition(0);
         settings->gui = gui->Checked();
@@ -90,9 +90,10 @@ void TfrmPellamMain::tmrStopCalibrateTimer(TObject*) {
     tmrCpuUsage->SetEnabled(false);
     ProgressBar1->SetPosition(ProgressBar1->Max());
     if (gui->Checked()) uiSafe->showStressTest(ProgressBar1->Max());
-    // A wrong result sent before the programs ended fails the test, as one seen during it.
-    if (stressError.IsEmpty()) stressError = takeStressReport();
-    if (!stressError.IsEmpty()) {
+    // A failed test never records its clock; a wrong result sent before the programs
+    // ended fails it, as one seen during it.
+    if (testFailure.IsEmpty()) testFailure = takeStressReport();
+    if (!testFailure.IsEmpty()) {
         if (testing) {
             stressFailed();
         } else {
@@ -124,15 +125,15 @@ void TfrmPellamMain::tmrCalitrateProgressTimer(TObject*) {
     if (gui->Checked()) uiSafe->showStressTest(ProgressBar1->Position());
     thermalWatch();
     if (!testing) return;  // the thermal reboot has stopped the test
-    if (stressError.IsEmpty()) stressError = takeStressReport();
-    if (!stressError.IsEmpty()) stressFailed();
+    if (testFailure.IsEmpty()) testFailure = takeStressReport();
+    if (!testFailure.IsEmpty()) stressFailed();
 }
 
 // A stress program found a wrong result: the test fails, and its clock never counts
 // as working. In a run the step fails as a hang at its clock would: the machine
 // reboots at once into the stored safe clock, and the next start resumes the run.
 void TfrmPellamMain::stressFailed() {
-    const AnsiString line = "***** stress test error: " + stressError;
+    const AnsiString line = "***** stress test error: " + testFailure;
     addLog(line);
     agingLog(line);
     if (autoMode)

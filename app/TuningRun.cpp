@@ -394,6 +394,7 @@ void TfrmPellamMain::stressErrorReboot() {
 
 void TfrmPellamMain::thermalReboot() {
     if (progressScreens) progressScreens->closeStop();
+    testFailure = "thermal threshold";  // the clock that tripped never counts as working
     Button4->Click();
     setAutorun(true, 0);
     keepAutorun = true;

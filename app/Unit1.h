@@ -143,7 +143,7 @@ public:
     void tmrStopCalibrateTimer(TObject* sender);  // end of the stress test
     void tmrCalitrateProgressTimer(TObject* sender);
     void tmrCpuUsageTimer(TObject* sender);
-    // The test failed on a stress program's report (stressError): logged, and the
+    // The test failed on a stress program's report (testFailure): logged, and the
     // run reboots (stressErrorReboot) or the manual test stops.
     void stressFailed();
 
@@ -181,7 +181,8 @@ public:
     bool lastTmState = false;      // the thermal threshold at the previous check
     bool continuing = false;       // the resume countdown was started
     int shouldSave = 0;            // the ITEM_BCLK option the last step stored for this boot
-    AnsiString stressError;        // the first stress program report of the current test; main thread
+    AnsiString testFailure;        // why the current test failed (a stress program's report, the thermal trip);
+                                   // empty while it passes; main thread
     DWORD countdownStart = 0;      // ms of the multimedia clock at the countdown's start
 
 private:
