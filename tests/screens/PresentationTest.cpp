@@ -455,7 +455,6 @@ TEST_F(Presentation, ShowGuiWhileOpenRunsTheShowStepAgain) {
     }
 }
 
-
 // The stress test's captions and dials stay up from one second to the next; after
 // another stage took the window they come back with the next stress-test update.
 TEST_F(Presentation, StressTestCaptionsComeBackAfterAnotherStage) {
