@@ -207,10 +207,11 @@ TEST_F(SystemSettings, StopWithoutAMemoryWritesTheFixedValuesInTheValuesType) {
     struct Case {
         RegValue boot, bootAfter;
     };
-    for (const Case& c : {Case{kUserMulti, text(REG_MULTI_SZ, L"autocheck autochk *\0\0"s)},
-                          Case{text(REG_SZ, L"x\0"s), text(REG_SZ, L"autocheck autochk *\0"s)},
-                          Case{kNone, text(REG_SZ, L"autocheck autochk *\0"s)},
-                          Case{{true, REG_BINARY, "\x01"}, text(REG_SZ, L"autocheck autochk *\0"s)}}) {
+    const Case cases[] = {{kUserMulti, text(REG_MULTI_SZ, L"autocheck autochk *\0\0"s)},
+                          {text(REG_SZ, L"x\0"s), text(REG_SZ, L"autocheck autochk *\0"s)},
+                          {kNone, text(REG_SZ, L"autocheck autochk *\0"s)},
+                          {{true, REG_BINARY, "\x01"}, text(REG_SZ, L"autocheck autochk *\0"s)}};
+    for (const Case& c : cases) {
         setUserValues(dword(7), c.boot);
         stop();
         EXPECT_EQ(crashDump(), dword(3));
