@@ -210,7 +210,7 @@ TEST_F(SystemSettings, StopWithoutAMemoryWritesTheFixedValuesInTheValuesType) {
     const Case cases[] = {{kUserMulti, text(REG_MULTI_SZ, L"autocheck autochk *\0\0"s)},
                           {text(REG_SZ, L"x\0"s), text(REG_SZ, L"autocheck autochk *\0"s)},
                           {kNone, text(REG_SZ, L"autocheck autochk *\0"s)},
-                          {{true, REG_BINARY, "\x01"}, text(REG_SZ, L"autocheck autochk *\0"s)}};
+                          {RegValue{true, REG_BINARY, "\x01"s}, text(REG_SZ, L"autocheck autochk *\0"s)}};
     for (const Case& c : cases) {
         setUserValues(dword(7), c.boot);
         stop();
