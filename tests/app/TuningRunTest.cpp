@@ -371,7 +371,8 @@ TEST_F(TuningRun, StopDuringATestEndsItWithoutABreak) {
 
 // The clock cannot be read when the second step starts (the first one raised it to
 // 142 MHz): that step writes nothing, neither clock nor voltages, and the run ends as
-// its Stop would, the firmware keeping the safe clock stored for the next boot.
+// its Stop would, the firmware keeping the safe clock stored for the next boot (141
+// MHz, stored when the first step's test passed).
 TEST_F(TuningRun, FailedClockReadWritesNothingAndEndsTheRunAtTheStoredSafeClock) {
     board_->setOptions({{ITEM_BCLK, 38}}, SET_ITEM_STORE);
     TfrmPellamMain& f = create(2, true);
@@ -393,7 +394,7 @@ TEST_F(TuningRun, FailedClockReadWritesNothingAndEndsTheRunAtTheStoredSafeClock)
         EXPECT_EQ(after.values(d.id).stored, before.values(d.id).stored);
     }
     EXPECT_EQ(after.values(ITEM_BCLK).applied, 42u);
-    EXPECT_EQ(after.values(ITEM_BCLK).stored, 38u);
+    EXPECT_EQ(after.values(ITEM_BCLK).stored, 41u);
     Lines tail = {"***** getCurrentOption - BCLK Frequency(0x03010011) cannot be read, not written..",
                   "***** pellam terminate at the stored safe clock.."};
     tail.insert(tail.end(), kRunStop.begin(), kRunStop.end());
