@@ -25,6 +25,7 @@
 #include "companions/Heatrun/Isa.h"
 #include "companions/Heatrun/Unstable.h"
 #include "companions/Heatrun/Work.h"
+#include "companions/StressLog/StressLog.h"
 
 #include <windows.h>
 
@@ -93,42 +94,6 @@ std::wstring logPath() {
     return path.substr(0, path.rfind(L'.') + 1) + L"log";
 }
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using unique_file = std::unique_ptr<void, HandleCloser>;
-
-// Appends "<local time> <text>" to the log, in one write so that the lines of
-// several threads do not mix.
-void record(const std::wstring& log, const char* text) noexcept {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    char line[160];
-    const int length = std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u %s\r\n", t.wYear, t.wMonth,
-                                     t.wDay, t.wHour, t.wMinute, t.wSecond, text);
-    HANDLE opened = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return;
-    unique_file file(opened);
-    DWORD written = 0;
-    WriteFile(file.get(), line, static_cast<DWORD>(std::min(length, static_cast<int>(sizeof line) - 1)), &written,
-              nullptr);
-}
-
-// Sends `text` as one message to the mailslot named by PELLAM_STRESS_REPORT, when
-// that is set and the slot exists.
-void report(const char* text) noexcept {
-    char slot[MAX_PATH];
-    const DWORD length = GetEnvironmentVariableA("PELLAM_STRESS_REPORT", slot, sizeof slot);
-    if (length == 0 || length >= sizeof slot) return;
-    HANDLE opened =
-        CreateFileA(slot, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return;
-    unique_file file(opened);
-    DWORD written = 0;
-    WriteFile(file.get(), text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-}
-
 // What every worker shares.
 struct Shared {
     IsaKernel kernel;
@@ -146,13 +111,13 @@ void wrong(Shared& shared, int thread, const char* what) noexcept {
     if (n == 1) {
         char message[112];
         std::snprintf(message, sizeof message, "Heatrun.exe: %s", text);
-        report(message);
+        stresslog::report(message);
     }
     if (n <= kLoggedErrors) {
-        record(shared.log, text);
+        stresslog::record(shared.log, text);
     } else if ((n & (n - 1)) == 0) {
         std::snprintf(text, sizeof text, "%llu wrong results so far", n);
-        record(shared.log, text);
+        stresslog::record(shared.log, text);
     }
 }
 
@@ -201,7 +166,7 @@ int main(int argc, char** argv) {
         } catch (const std::system_error&) {
             char text[48];
             std::snprintf(text, sizeof text, "thread %d: cannot start the thread", i);
-            record(shared.log, text);
+            stresslog::record(shared.log, text);
             break;
         }
     }

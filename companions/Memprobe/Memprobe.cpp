@@ -31,6 +31,7 @@
 #include "companions/Memprobe/Pass.h"
 #include "companions/Memprobe/Region.h"
 #include "companions/Memprobe/Unstable.h"
+#include "companions/StressLog/StressLog.h"
 
 #include <windows.h>
 
@@ -102,62 +103,28 @@ std::wstring logPath() {
     return path.substr(0, path.rfind(L'.') + 1) + L"log";
 }
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using unique_file = std::unique_ptr<void, HandleCloser>;
-
-// Appends "<local time> process <id>: <text>" to the log, in one write so that the
-// lines of several instances do not mix.
-void record(const std::wstring& log, const char* text) noexcept {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    char line[224];
-    const int length = std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u process %lu: %s\r\n", t.wYear,
-                                     t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, GetCurrentProcessId(), text);
-    HANDLE opened = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return;
-    unique_file file(opened);
-    DWORD written = 0;
-    WriteFile(file.get(), line, static_cast<DWORD>(std::min(length, static_cast<int>(sizeof line) - 1)), &written,
-              nullptr);
-}
-
-// Sends `text` as one message to the mailslot named by PELLAM_STRESS_REPORT, when
-// that is set and the slot exists.
-void report(const char* text) noexcept {
-    char slot[MAX_PATH];
-    const DWORD length = GetEnvironmentVariableA("PELLAM_STRESS_REPORT", slot, sizeof slot);
-    if (length == 0 || length >= sizeof slot) return;
-    HANDLE opened =
-        CreateFileA(slot, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return;
-    unique_file file(opened);
-    DWORD written = 0;
-    WriteFile(file.get(), text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-}
-
 unsigned long long g_errors = 0;  // wrong words so far (the testing thread's)
 
 // A word read back wrong: reported when it is the first, recorded while the log
 // holds fewer than kLoggedErrors of this process, later only counted.
 void wrong(const std::wstring& log, const uint64_t* word, const char* pattern, uint64_t wrote, uint64_t read) {
     const unsigned long long n = ++g_errors;
-    char text[160];
-    std::snprintf(text, sizeof text, "word at 0x%016llX wrong, pattern %s, wrote 0x%016llX, read 0x%016llX",
+    const unsigned long process = GetCurrentProcessId();
+    char text[208];
+    std::snprintf(text, sizeof text,
+                  "process %lu: word at 0x%016llX wrong, pattern %s, wrote 0x%016llX, read 0x%016llX", process,
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(word)), pattern,
                   static_cast<unsigned long long>(wrote), static_cast<unsigned long long>(read));
     if (n == 1) {
-        char message[208];
-        std::snprintf(message, sizeof message, "Memprobe.exe: process %lu: %s", GetCurrentProcessId(), text);
-        report(message);
+        char message[240];
+        std::snprintf(message, sizeof message, "Memprobe.exe: %s", text);
+        stresslog::report(message);
     }
     if (n <= kLoggedErrors) {
-        record(log, text);
+        stresslog::record(log, text);
     } else if ((n & (n - 1)) == 0) {
-        std::snprintf(text, sizeof text, "%llu wrong words so far", n);
-        record(log, text);
+        std::snprintf(text, sizeof text, "process %lu: %llu wrong words so far", process, n);
+        stresslog::record(log, text);
     }
 }
 
