@@ -2,17 +2,21 @@
 enable_testing()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine-run)
 
-# pellam_add_test(NAME name SOURCES src... LIBS lib... [TIMEOUT seconds])
-# One GoogleTest executable in bin/, registered with CTest. The shared test main
-# fails a test that hangs instead of stalling the run.
+# pellam_add_test(NAME name SOURCES src... LIBS lib... [TIMEOUT seconds] [LABEL label])
+# One GoogleTest executable in bin/, registered with CTest with LABEL (default
+# PELLAM_TEST_LABEL). The shared test main fails a test that hangs instead of
+# stalling the run.
 function(pellam_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
+  endif()
+  if(NOT T_LABEL)
+    set(T_LABEL ${PELLAM_TEST_LABEL})
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE pellam_test_main ${T_LIBS})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no)
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABEL}"
     ENVIRONMENT "PELLAM_TEST_TIMEOUT=${T_TIMEOUT}")
 endfunction()

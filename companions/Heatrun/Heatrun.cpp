@@ -3,7 +3,8 @@
 //   Heatrun.exe N [-inject T] [-bench S FILE]
 //
 // N worker threads (the number of processors when N is missing or not a number
-// from 1 to 4096) run blocks of vector multiply-adds in the widest instruction set
+// from 1 to 4096; never more than the environment variable PELLAM_HEATRUN_MAX when
+// that is set) run blocks of vector multiply-adds in the widest instruction set
 // of the processor, with integer work beside them, and check each block's results
 // against the values known at compile time (Work.h). A wrong result is what an unstable
 // processor produces: it is recorded as a line in Heatrun.log beside the program
@@ -84,6 +85,10 @@ Options parseOptions(int argc, char** argv) {
         GetSystemInfo(&info);
         options.threads = static_cast<int>(info.dwNumberOfProcessors);
     }
+    char cap[32];
+    const DWORD length = GetEnvironmentVariableA("PELLAM_HEATRUN_MAX", cap, sizeof cap);
+    if (length > 0 && length < sizeof cap && parseNumber(cap, number) && number > 0)
+        options.threads = static_cast<int>(std::min<unsigned long long>(options.threads, number));
     return options;
 }
 

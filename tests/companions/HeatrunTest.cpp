@@ -106,6 +106,23 @@ TEST(HeatrunProgram, KeepsItsThreadsBusyAtNormalPriorityUntilTerminated) {
     }
 }
 
+TEST(HeatrunProgram, PellamHeatrunMaxCapsItsThreads) {
+    struct Case {
+        const char* arguments;
+        unsigned cap;
+        int threads;
+    };
+    // A count above the cap, and no count (the processors, more than one here).
+    for (const Case& c : {Case{"3", 2, 2}, Case{"", 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.arguments << "\" with a cap of " << c.cap);
+        StressProgram program("Heatrun.exe", c.arguments, 64ull << 20, c.cap);
+        Sleep(500);
+        EXPECT_EQ(busyThreads(program, 1000), c.threads);
+        EXPECT_LT(busyProcessors(program, 1000), c.threads + 0.25);
+        EXPECT_TRUE(program.terminate());
+    }
+}
+
 // The log's lines once it has `count` of them (at most 10 s).
 std::string waitForLines(const StressProgram& program, size_t count) {
     for (int i = 0; i < 200; ++i) {

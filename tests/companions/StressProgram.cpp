@@ -6,29 +6,39 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// This process's environment with NAME set to `value`, as CreateProcess takes it.
-std::string environmentWith(const std::string& name, const std::string& value) {
+// This process's environment with each name set to its value (left out for an empty
+// value), as CreateProcess takes it.
+std::string environmentWith(const std::vector<std::pair<std::string, std::string>>& settings) {
     std::string block;
-    const std::string prefix = name + "=";
     LPCH strings = GetEnvironmentStringsA();
-    for (const char* entry = strings; *entry; entry += std::strlen(entry) + 1)
-        if (_strnicmp(entry, prefix.c_str(), prefix.size()) != 0) block.append(entry).push_back('\0');
+    for (const char* entry = strings; *entry; entry += std::strlen(entry) + 1) {
+        bool replaced = false;
+        for (const auto& [name, value] : settings)
+            replaced = replaced || (_strnicmp(entry, name.c_str(), name.size()) == 0 && entry[name.size()] == '=');
+        if (!replaced) block.append(entry).push_back('\0');
+    }
     FreeEnvironmentStringsA(strings);
-    block.append(prefix + value).push_back('\0');
+    for (const auto& [name, value] : settings)
+        if (!value.empty()) block.append(name + "=" + value).push_back('\0');
     block.push_back('\0');
     return block;
 }
 
 }  // namespace
 
-StressProgram::StressProgram(const std::string& exe, const std::string& arguments, unsigned long long memprobeMax)
+StressProgram::StressProgram(const std::string& exe, const std::string& arguments, unsigned long long memprobeMax,
+                             unsigned heatrunMax)
     : exe_(folder_.file(exe)) {
     if (!CopyFileA((testsupport::binDir() + exe).c_str(), exe_.c_str(), TRUE))
         throw std::runtime_error("cannot copy " + exe + " (error " + std::to_string(GetLastError()) + ")");
-    std::string environment = environmentWith("PELLAM_MEMPROBE_MAX", std::to_string(memprobeMax));
+    std::string environment =
+        environmentWith({{"PELLAM_MEMPROBE_MAX", std::to_string(memprobeMax)},
+                         {"PELLAM_HEATRUN_MAX", heatrunMax ? std::to_string(heatrunMax) : std::string()}});
     std::string commandLine = "\"" + exe_ + "\" " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;

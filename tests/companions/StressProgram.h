@@ -16,10 +16,12 @@
 
 class StressProgram {
 public:
-    // Starts bin\<exe> with `arguments` and PELLAM_MEMPROBE_MAX set to
-    // `memprobeMax` bytes (never unset: Memprobe.exe must not size itself by the
-    // machine's memory in a test); throws std::runtime_error when it cannot.
-    StressProgram(const std::string& exe, const std::string& arguments, unsigned long long memprobeMax = 64ull << 20);
+    // Starts bin\<exe> with `arguments`, PELLAM_MEMPROBE_MAX set to `memprobeMax`
+    // bytes (never unset: Memprobe.exe must not size itself by the machine's memory
+    // in a test) and PELLAM_HEATRUN_MAX to `heatrunMax` threads (unset for 0);
+    // throws std::runtime_error when it cannot.
+    StressProgram(const std::string& exe, const std::string& arguments, unsigned long long memprobeMax = 64ull << 20,
+                  unsigned heatrunMax = 0);
     ~StressProgram();
     StressProgram(const StressProgram&) = delete;
     StressProgram& operator=(const StressProgram&) = delete;

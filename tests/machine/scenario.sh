@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tests/machine/scenario.sh BUILD SCENARIO
 # End-to-end runs of PellamSim.exe on the simulated machine (tools/machine). Each
-# scenario prepares the program's folder (a copy of the shipped folder with the
-# simulated program, tools/sim-folder), its board,
+# scenario has a Wine prefix of its own and prepares the program's folder (a copy of
+# the shipped folder with the simulated program, tools/sim-folder), its board,
 # settings, try files and restart entry as an earlier part of the run left them, so
 # that it needs one or two boots; then it runs the machine and checks the machine's
 # report, the program log's lines and the board and files it ends with.
@@ -13,8 +13,13 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 export PELLAM_BUILD_ROOT PELLAM_ARCH
 PELLAM_BUILD_ROOT=$(dirname "$build")
 PELLAM_ARCH=$(basename "$build")
-export PELLAM_MACHINE_PREFIX=$build/machine-test-prefix
 dir=$build/machine-tests/$scenario
+# The machine's disk is a prefix of the scenario's own, so that scenarios run side by
+# side: a copy of a template prefix that the first scenario prepares.
+template=$build/machine-test-template
+export PELLAM_MACHINE_PREFIX=$dir/prefix
+# The stress programs load two processors each, whatever the machine has.
+export PELLAM_HEATRUN_MAX=2
 sim=$dir/sim
 log=$sim/PellamSim.aging.log
 report=$dir/machine.txt
@@ -25,11 +30,25 @@ export PELLAM_MACHINE_MAX_BOOTS=${PELLAM_MACHINE_MAX_BOOTS:-4}
 rm -rf "$dir"
 mkdir -p "$dir"
 "$root/tools/sim-folder" "$build" "$sim"
+(
+  flock 9
+  if [ ! -f "$template/.pellam-ready-4" ]; then
+    WINEPREFIX=$template "$root/tools/wine-run" reg query 'HKCU\Software\Wine' </dev/null >/dev/null 2>&1
+    WINEPREFIX=$template /usr/lib/wine/wineserver -w
+  fi
+) 9>"$template.copy.lock"
+cp -a "$template" "$PELLAM_MACHINE_PREFIX"
 power_off() {
   [ -z "${machine_pid:-}" ] || kill "$machine_pid" 2>/dev/null || true  # a machine in the background ends too
   WINEPREFIX=$PELLAM_MACHINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
 }
-trap power_off EXIT
+# The machine powered off for good, and its disk thrown away.
+finish() {
+  power_off
+  WINEPREFIX=$PELLAM_MACHINE_PREFIX /usr/lib/wine/wineserver -w 2>/dev/null || true
+  rm -rf "$PELLAM_MACHINE_PREFIX"
+}
+trap finish EXIT
 
 failures=0
 fail() {
@@ -190,7 +209,6 @@ case $scenario in
     user_settings
     if [ "$scenario" = damaged_profile ]; then
       profile_key='HKEY_CURRENT_USER\Software\TARKA\Strivo Profile'
-      trap 'reg delete "$profile_key" /f || true; power_off' EXIT
       reg add "$profile_key" /v PellamFreq /t REG_SZ /d 3 /f || { cat "$dir/out"; exit 1; }
     fi
     machine -- -contauto -closebystop -devauto
