@@ -8,8 +8,8 @@
 //   stopCpuStress();
 //   stopMemoryTest();
 //
-// Any thread may start or stop them. Programs that cannot be started are skipped
-// without a word.
+// Any thread may start or stop them. A program that cannot be started is logged
+// (win32Check) and skipped.
 #pragma once
 
 #include "vcl/System.h"

@@ -19,6 +19,7 @@
 #include "support/BoardFixture.h"
 #include "support/GuiTest.h"
 #include "support/TestSupport.h"
+#include "vcl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -590,6 +591,31 @@ TEST_F(TuningRun, ThermalRebootStopsTheRunKeepsTheRestartEntryAndReboots) {
     EXPECT_EQ(Lines(log.end() - 7, log.end()), tail);
     keepAutorun = false;
     setAutorun(false, 0);
+}
+
+BOOL WINAPI refuseReboot(UINT, DWORD) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+// A refused reboot and a stress program that cannot start are logged with their error.
+TEST_F(TuningRun, RefusedRebootAndAStressProgramThatCannotStartAreLogged) {
+    const std::string denied =
+        SysErrorMessage(ERROR_ACCESS_DENIED).str() + " (" + std::to_string(ERROR_ACCESS_DENIED) + ")";
+    rebootRequest = refuseReboot;
+    rebootSystem();
+    rebootRequest = ExitWindowsEx;
+
+    const std::string program = programFolder().str() + "Heatrun.exe";
+    const std::string away = program + ".away";
+    ASSERT_TRUE(MoveFileA(program.c_str(), away.c_str()));
+    startCpuStress(2);
+    stopCpuStress();
+    ASSERT_TRUE(MoveFileA(away.c_str(), program.c_str()));
+    EXPECT_EQ(logLines(), Lines({"***** ExitWindowsEx failed: " + denied,
+                                 "***** CreateProcessA " + program +
+                                     " 2 failed: " + SysErrorMessage(ERROR_FILE_NOT_FOUND).str() + " (2)"}));
+    EXPECT_TRUE(recordFiles().empty());
 }
 
 }  // namespace
