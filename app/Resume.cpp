@@ -2,6 +2,7 @@
 // window's creation, the countdown to continue the run, and the conclusion.
 #include "app/CommandLine.h"
 #include "app/Reboot.h"
+#include "app/RunDelays.h"
 #include "app/RunState.h"
 #include "app/RunStateFiles.h"
 #include "app/UiSafe.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kConcludedRise = 3;  // options above the default that a concluded run keeps at least
-constexpr DWORD kCounterCloseMs = 500;
 
 AnsiString bclkText(int option) {
     return getOptionName(ITEM_BCLK, option);
@@ -145,7 +145,7 @@ void TfrmPellamMain::tmrStartAutoTimer(TObject*) {
     ProgressBar2->SetPosition(0);
     if (gui->Checked()) {
         uiSafe->showCounter(0);
-        Sleep(kCounterCloseMs);
+        Sleep(runDelays.counterCloseMs);
         uiSafe->closeCounter();
     }
     (agingMode ? Button5 : Button4)->Click();

@@ -2,6 +2,7 @@
 // timers that show its progress and the load.
 #include "app/CpuUsage.h"
 #include "app/RegisterAccess.h"
+#include "app/RunDelays.h"
 #include "app/RunState.h"
 #include "app/StressTest.h"
 #include "app/TuningRun.h"
@@ -19,9 +20,6 @@
 #include <memory>
 
 namespace {
-
-constexpr DWORD kChildrenEndMs = 500;
-constexpr DWORD kBreakDelayMs = 1000;
 
 // What the stress start reads of the control window, on the main thread.
 struct BurnSettings {
@@ -85,7 +83,7 @@ void TfrmPellamMain::tmrStopCalibrateTimer(TObject*) {
     if (hdBurn_) hdBurn_->stop();
     stopCpuStress();
     stopMemoryTest();
-    Sleep(kChildrenEndMs);
+    Sleep(runDelays.childrenEndMs);
     tmrCalitrateProgress->SetEnabled(false);
     tmrCpuUsage->SetEnabled(false);
     ProgressBar1->SetPosition(ProgressBar1->Max());
@@ -114,7 +112,7 @@ void TfrmPellamMain::tmrStopCalibrateTimer(TObject*) {
         Button1->SetEnabled(true);
         return;
     }
-    Sleep(kBreakDelayMs);
+    Sleep(runDelays.breakDelayMs);
     ProgressBar2->SetMax(udBreak->Position());
     ProgressBar2->SetPosition(udBreak->Position());
     tmrTakeABreak->SetEnabled(true);

@@ -5,6 +5,7 @@
 #include "app/Reboot.h"
 #include "app/RegisterAccess.h"
 #include "app/RestartEntry.h"
+#include "app/RunDelays.h"
 #include "app/RunState.h"
 #include "app/RunStateFiles.h"
 #include "app/SystemSettings.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kTryRise = 3;  // MHz above a try's clock that frees its slot
-constexpr DWORD kSafeBootSettleMs = 500;
 
 // An option text read as a number, truncated: the MHz of a clock, the CPU ratio.
 int optionNumber(uint32_t itemId, int option) {
@@ -178,7 +178,7 @@ void TfrmPellamMain::prepareAuto(bool voltageOn, int gap, bool disableTm, int ag
     setBootStatus(1, 8);
     if (getCurrentOption(ITEM_AGING_RESTART) == 1) saveOption(ITEM_AGING_RESTART, 0);
     saveOption(ITEM_SAFEBOOT, static_cast<uint32_t>(udSafeboot->Position()));
-    Sleep(kSafeBootSettleMs);
+    Sleep(runDelays.safeBootSettleMs);
     if (voltageOn) return;
 
     addLog("set voltage as current value once and will not apply voltage data...");
@@ -245,7 +245,7 @@ void TfrmPellamMain::tuningStepThread() {
     const StepSettings& s = *settings;
     if (s.gui && s.guiStarted) {
         uiSafe->playStep(TThreadUiSafe::kEndOfStep);
-        workerSleep(2000);
+        workerSleep(runDelays.screenLongMs);
     }
 
     // A clock or ratio that cannot be read would make every value below wrong: the
@@ -274,7 +274,7 @@ void TfrmPellamMain::tuningStepThread() {
     if (s.gui) {
         uiSafe->playStep(0);
         uiSafe->showVoltage(1);
-        workerSleep(1000);
+        workerSleep(runDelays.screenShortMs);
     }
 
     if (autoMode) {
@@ -297,12 +297,12 @@ void TfrmPellamMain::tuningStepThread() {
 
     if (s.gui) {
         uiSafe->showVoltage(2);
-        workerSleep(2000);
+        workerSleep(runDelays.screenLongMs);
         uiSafe->showVoltage(3);
-        workerSleep(2000);
+        workerSleep(runDelays.screenLongMs);
         uiSafe->playStep(1);
         uiSafe->showCpuFrequency();
-        workerSleep(1000);
+        workerSleep(runDelays.screenShortMs);
     }
     if (s.watchdog) waitWatchdog();
 
@@ -315,7 +315,7 @@ void TfrmPellamMain::tuningStepThread() {
     if (s.gui) {
         uiSafe->showCpuFrequency();
         uiSafe->refreshStatus();
-        workerSleep(2000);
+        workerSleep(runDelays.screenLongMs);
     }
     workerSynchronize([this] { Button1->Click(); });
 }

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/CpuUsage.h"
 #include "app/RegisterAccess.h"
+#include "app/RunDelays.h"
 #include "app/RunState.h"
 #include "app/RunStateFiles.h"
 #include "app/Settings.h"
@@ -167,7 +168,7 @@ void TfrmPellamMain::Button7Click(TObject*) {
 
 void TfrmPellamMain::controlWatchdog(bool on) {
     if (!hdWatchdog_) {
-        hdWatchdog_ = std::make_unique<WatchdogThread>();
+        hdWatchdog_ = std::make_unique<WatchdogThread>(runDelays.watchdogPeriodMs);
         if (!on) return;
     }
     if (on)

@@ -156,6 +156,10 @@ public:
     void tmrStartAutoTimer(TObject* sender);
     void tmrDirectTimer(TObject* sender);  // a direct start, or the conclusion, which stops the run last
 
+    // The threads of the current step and the last stress start; null before the first.
+    HANDLE stepThread() const { return hdTuning_ ? hdTuning_->handle() : nullptr; }
+    HANDLE stressStartThread() const { return hdBurn_ ? hdBurn_->handle() : nullptr; }
+
     // Replaces the snapshot file "<program>.sav" (SnapshotFile.h).
     void writeSavFile();
 

@@ -185,7 +185,11 @@ TEST_F(TuningRun, AutoWithVoltageTuningStoresTheSafeClocksAndTheirListsAndApplie
     TfrmPellamMain& f = create(2, true);
     f.Button4->Click();
     EXPECT_EQ(f.Button4->Caption().str(), "Stop");
-    ASSERT_TRUE(applied(ITEM_BCLK, 46, 40000)) << "three steps";
+    ASSERT_TRUE(guitest::pumpUntil([&] { return f.tmrStopCalibrate->Enabled(); }, 20000));
+    EXPECT_EQ(f.tmrStopCalibrate->Interval(), 5000u) << "the test time";
+    ASSERT_TRUE(endStressTest(f, 3));
+    ASSERT_TRUE(endStressTest(f, 6));
+    ASSERT_TRUE(applied(ITEM_BCLK, 46, 20000)) << "three steps";
     ASSERT_TRUE(guitest::pumpUntil([&] { return !f.Button1->Enabled() && f.tmrStopCalibrate->Enabled(); }, 5000));
     ASSERT_TRUE(childrenRecorded(9));
     f.Button4->Click();
@@ -269,7 +273,8 @@ TEST_F(TuningRun, AutoWithVoltageTuningStoresTheSafeClocksAndTheirListsAndApplie
 TEST_F(TuningRun, AutoWithoutVoltageTuningAndANegativeStep) {
     TfrmPellamMain& f = create(-2, false);
     f.Button4->Click();
-    ASSERT_TRUE(applied(ITEM_BCLK, 36, 25000)) << "two steps";
+    ASSERT_TRUE(endStressTest(f, 3));
+    ASSERT_TRUE(applied(ITEM_BCLK, 36, 20000)) << "two steps";
     f.Button4->Click();
 
     Lines expected = runStart();
@@ -315,7 +320,7 @@ TEST_F(TuningRun, StopDuringAStepLeavesNoWriteOfItAfterTheStop) {
     ASSERT_NE(kick, nullptr);
     SetEvent(kick);
     CloseHandle(kick);
-    guitest::pumpUntil([] { return false; }, 2000);
+    EXPECT_EQ(WaitForSingleObject(f.stepThread(), 0), WAIT_OBJECT_0) << "the stop has ended the step";
     const simboard::Board later = board_->load();
     for (const simboard::ItemDef& d : simboard::boardItems()) {
         SCOPED_TRACE(d.name);
@@ -362,8 +367,9 @@ TEST_F(TuningRun, StopDuringATestEndsItWithoutABreak) {
     EXPECT_TRUE(f.Button1->Enabled());
     EXPECT_EQ(f.ProgressBar1->Position(), 5);
     EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 42);
-    guitest::pumpUntil([] { return false; }, 1500);
-    EXPECT_FALSE(f.tmrTakeABreak->Enabled());
+    // No thread of the test is left to start a break later.
+    EXPECT_EQ(WaitForSingleObject(f.stepThread(), 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(f.stressStartThread(), 0), WAIT_OBJECT_0);
     EXPECT_EQ(values(ITEM_BCLK).stored, 33u) << "no safe clock without AUTO";
     bool allEnded = false;
     EXPECT_EQ(childCommandLines(&allEnded).size(), 3u);
@@ -380,6 +386,7 @@ TEST_F(TuningRun, FailedClockReadWritesNothingAndEndsTheRunAtTheStoredSafeClock)
     f.udBreak->SetPosition(3);
     f.Button4->Click();
     ASSERT_TRUE(applied(ITEM_BCLK, 42, 20000));
+    ASSERT_TRUE(endStressTest(f, 3));
     ASSERT_TRUE(guitest::pumpUntil([&] { return f.tmrTakeABreak->Enabled(); }, 15000));
     simboard::failItemReads(ITEM_BCLK);
     const simboard::Board before = board_->load();
@@ -702,6 +709,7 @@ TEST_F(TuningRun, AHangAfterAPassedTestIsResumedAsAHang) {
     TfrmPellamMain& f = create(2, false);
     f.udBreak->SetPosition(30);
     f.Button4->Click();
+    ASSERT_TRUE(endStressTest(f, 3));
     ASSERT_TRUE(guitest::pumpUntil([&] { return f.tmrTakeABreak->Enabled(); }, 20000)) << "the first test passed";
     EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 42);
     EXPECT_EQ(values(ITEM_BCLK).stored, 41u) << "42 minus the gap of 1";

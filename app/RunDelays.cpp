@@ -1,0 +1,3 @@
+#include "app/RunDelays.h"
+
+RunDelays runDelays;
