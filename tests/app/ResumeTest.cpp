@@ -4,12 +4,12 @@
 #include "ProgramLog.h"
 #include "RecordingScreens.h"
 #include "RunFixture.h"
-#include "app/Reboot.h"
-#include "app/RestartEntry.h"
-#include "app/RunState.h"
-#include "app/RunStateFiles.h"
 #include "app/Settings.h"
-#include "app/UiSafe.h"
+#include "app/run/Reboot.h"
+#include "app/run/RestartEntry.h"
+#include "app/run/RunState.h"
+#include "app/run/RunStateFiles.h"
+#include "app/run/UiSafe.h"
 #include "sim/TaskList.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +176,7 @@ TEST_P(ResumeConcludes, OnDroppedSettingsTheMarkerOrAllTriesUsedAndStopsTheRunLa
         TfrmPellamMain& f = restart(c.booted, 60, true, c.marker && start == 0, c.tries, {"-contauto"});
         EXPECT_EQ(completeReason, c.reason);
         EXPECT_FALSE(continueAuto);
-        EXPECT_FALSE(f.continuing);
+        EXPECT_FALSE(f.run().continuing);
         EXPECT_FALSE(f.tmrStartAuto->Enabled());
         EXPECT_EQ(log(), c.log);
         EXPECT_EQ(decisionMemo(f),
@@ -276,7 +276,7 @@ TEST_P(ResumeCountsDown, WhileATrySlotIsFree) {
     TfrmPellamMain& f = restart(c.booted, c.lastWorking, c.warmboot, c.marker, c.tries, c.switches);
     EXPECT_EQ(completeReason, 0);
     EXPECT_TRUE(continueAuto);
-    EXPECT_TRUE(f.continuing);
+    EXPECT_TRUE(f.run().continuing);
     EXPECT_EQ(currentTry, c.currentTry);
     EXPECT_TRUE(f.tmrStartAuto->Enabled());
     EXPECT_TRUE(f.tmrStartCountDown->Enabled());
@@ -360,14 +360,14 @@ TEST_F(Resume, CountdownEndContinuesTheRun) {
     TfrmPellamMain& f = restart(57, 60, true, false, {57, 60}, {"-contauto"});
     f.gui->SetChecked(true);
     f.FormShow(&f);
-    f.countdownStart = timeGetTime() - 2500;
+    f.run().countdownStart = timeGetTime() - 2500;
     f.tmrStartCountDownTimer(&f);
     EXPECT_EQ(f.ProgressBar2->Position(), 57);
-    f.countdownStart = timeGetTime() - 70000;
+    f.run().countdownStart = timeGetTime() - 70000;
     f.tmrStartCountDownTimer(&f);
     EXPECT_EQ(f.ProgressBar2->Position(), 0);
     f.tmrStartAutoTimer(&f);
-    EXPECT_TRUE(f.testing);
+    EXPECT_TRUE(f.run().testing);
     EXPECT_FALSE(f.tmrStartAuto->Enabled());
     EXPECT_FALSE(f.tmrStartCountDown->Enabled());
     f.gui->SetChecked(false);  // the run's screens are not under test here
@@ -408,7 +408,7 @@ TEST_P(ResumeConclusion, RaisesTheClockWritesTheSnapshotAndShowsTheCompletion) {
     EXPECT_EQ(values(ITEM_BCLK).stored, c.stored);
     EXPECT_EQ(testsupport::readFile(programFileName(".sav").str()).size(), 4096u);
     EXPECT_EQ(screens.calls, Lines({"showComplete"}));
-    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(f.run().testing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResumeConclusion,
@@ -419,7 +419,7 @@ TEST_F(Resume, DirectStartPressesAuto) {
     TfrmPellamMain& f = create(2, true);
     f.tmrDirect->SetEnabled(true);
     f.tmrDirectTimer(&f);
-    EXPECT_TRUE(f.testing);
+    EXPECT_TRUE(f.run().testing);
     EXPECT_TRUE(autoMode);
     f.Button4->Click();
     EXPECT_EQ(log().front(), "start do pellam.....");

@@ -5,9 +5,9 @@
 // waits shortened (kShortDelays).
 #pragma once
 
-#include "app/RunDelays.h"
-#include "app/StressTest.h"
 #include "app/Unit1.h"
+#include "app/run/RunDelays.h"
+#include "app/run/StressTest.h"
 #include "base/ProgramFiles.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"

@@ -2,12 +2,12 @@
 // for a kick, the thread's stop and end; the thermal watch of the stress test.
 #include "ProgramLog.h"
 #include "RunFixture.h"
-#include "app/Reboot.h"
-#include "app/RegisterAccess.h"
-#include "app/RestartEntry.h"
-#include "app/RunState.h"
-#include "app/RunStateFiles.h"
-#include "app/Watchdog.h"
+#include "app/run/Reboot.h"
+#include "app/run/RegisterAccess.h"
+#include "app/run/RestartEntry.h"
+#include "app/run/RunState.h"
+#include "app/run/RunStateFiles.h"
+#include "app/run/Watchdog.h"
 #include "sim/TaskList.h"
 
 #include <gtest/gtest.h>
@@ -145,9 +145,9 @@ TEST_F(Watchdog, AKickEndsTheWaitAndTheThreadSleepsBetweenKicks) {
 TEST_F(Watchdog, ControlWindowSuspendsResumesAndEndsTheThread) {
     TfrmPellamMain& f = create(2, true);
     resetWatchdogCount();
-    f.controlWatchdog(true);
-    f.controlWatchdog(false);
-    f.controlWatchdog(false);
+    f.run().controlWatchdog(true);
+    f.run().controlWatchdog(false);
+    f.run().controlWatchdog(false);
     const std::string suspended = "### watchdog thread will be suspended..............";
     ASSERT_TRUE(guitest::pumpUntil(
         [&] {
@@ -156,7 +156,7 @@ TEST_F(Watchdog, ControlWindowSuspendsResumesAndEndsTheThread) {
         },
         6000));
     guitest::pumpUntil([] { return false; }, 2 * runDelays.watchdogPeriodMs);  // no second stop
-    f.controlWatchdog(true);
+    f.run().controlWatchdog(true);
     ASSERT_TRUE(guitest::pumpUntil(
         [&] {
             const Lines m = memo(f);
@@ -283,7 +283,7 @@ TEST_F(Watchdog, ClosingDuringAManualTestEndsTheStepBeforeTheStop) {
     ASSERT_TRUE(guitest::pumpUntil([&] { return memoHas(f, "Next frequency: 142 x 20 = 2840 MHz"); }, 10000));
     guitest::pumpUntil([] { return false; }, 500);  // the step waits for the kick
     f.Close();
-    EXPECT_EQ(WaitForSingleObject(f.stepThread(), 0), WAIT_OBJECT_0) << "the close has ended the step";
+    EXPECT_EQ(WaitForSingleObject(f.run().stepThread(), 0), WAIT_OBJECT_0) << "the close has ended the step";
     EXPECT_EQ(values(ITEM_BCLK).applied, 40u);
     EXPECT_FALSE(board_->load().watchdogArmed());
     const Lines log = programLogTexts(programFileName(".aging.log").str());
@@ -304,7 +304,8 @@ TEST_F(Watchdog, ClosingDuringAManualTestEndsTheStressStartBeforeTheStop) {
     ASSERT_TRUE(guitest::pumpUntil([&] { return memoHas(f, "Start CPU Burning........................."); }, 3000));
     guitest::pumpUntil([] { return false; }, 300);
     f.Close();
-    EXPECT_EQ(WaitForSingleObject(f.stressStartThread(), 0), WAIT_OBJECT_0) << "the close has ended the stress start";
+    EXPECT_EQ(WaitForSingleObject(f.run().stressStartThread(), 0), WAIT_OBJECT_0)
+        << "the close has ended the stress start";
     EXPECT_TRUE(recordFiles().empty()) << "a stress program started";
     EXPECT_FALSE(memoHas(f, "Start memory access........."));
     EXPECT_FALSE(board_->load().watchdogArmed());

@@ -1,4 +1,4 @@
-#include "app/Reboot.h"
+#include "app/run/Reboot.h"
 
 #include "base/Win32Check.h"
 #include "vcl/Handle.h"

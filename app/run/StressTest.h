@@ -3,7 +3,7 @@
 // run until they are terminated.
 //
 //   startCpuStress(getProcessorCount());
-//   startMemoryTest(frmPellamMain->Handle());
+//   startMemoryTest(window);  // the control window
 //   ...
 //   stopCpuStress();
 //   stopMemoryTest();

@@ -1,4 +1,4 @@
-#include "app/Worker.h"
+#include "app/run/Worker.h"
 
 #include "base/MemoLog.h"
 #include "base/Win32Check.h"

@@ -1,5 +1,5 @@
 // TuningRun.h - the rules of a tuning step that need no window: the saving gap and
-// the try slot. The run itself is the control window's (Unit1.h).
+// the try slot. The run itself is Run (Run.h).
 #pragma once
 
 // The gap below base-clock option f that a step stores as its safe clock. Option f

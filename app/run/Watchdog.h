@@ -10,7 +10,7 @@
 // kicks left, and the firmware resets the machine.
 #pragma once
 
-#include "app/Worker.h"
+#include "app/run/Worker.h"
 #include "vcl/Handle.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "app/StressTest.h"
+#include "app/run/StressTest.h"
 
 #include "base/MemoLog.h"
 #include "base/ProgramFiles.h"

@@ -1,6 +1,8 @@
 // RunState.h - program-wide state of a run that several units read.
 #pragma once
 
+#include "vcl/System.h"
+
 #include <atomic>
 
 // Why this start concludes a run: 0 none, 1 all tries used, 3 the firmware dropped
@@ -29,3 +31,10 @@ extern std::atomic<int> currentGap;
 // This start continues a run (set by the resume decision): the run start skips
 // the fresh-run setup and the control window's close stops the run.
 extern bool continueAuto;
+
+// Set by the control window's creation.
+extern int defaultBclk;                   // default ITEM_BCLK option
+extern int startBclk;                     // ITEM_BCLK option at start-up
+extern int bclkBase;                      // MHz of ITEM_BCLK option 0
+extern AnsiString defaultVoltageText[4];  // default option texts of the four voltage items
+extern int agingMode;                     // 1 with the switch "aging"

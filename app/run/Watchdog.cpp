@@ -1,4 +1,4 @@
-#include "app/Watchdog.h"
+#include "app/run/Watchdog.h"
 
 #include "base/AgingLog.h"
 #include "base/MemoLog.h"

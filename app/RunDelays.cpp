@@ -1,3 +1,0 @@
-#include "app/RunDelays.h"
-
-RunDelays runDelays;
