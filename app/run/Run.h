@@ -14,6 +14,7 @@
 
 #include "app/run/RunWindow.h"
 #include "app/run/TuningProfile.h"
+#include "app/run/TuningRun.h"
 #include "app/run/Watchdog.h"
 #include "app/run/Worker.h"
 
@@ -67,6 +68,8 @@ public:
     void prepareAuto(bool voltage, int gap, bool disableTm, int agingTag);
     void startTuningStep();
     int savingGap(int f);  // with the window's saving gaps
+    // The window's saving gaps and the run's values for storeSafeClock.
+    SafeClockSettings safeClockSettings() const;
     // Ends the run: the step (and stress start) threads are stopped first, so no
     // firmware write of theirs happens after this returned.
     void stopNextAuto();

@@ -1,4 +1,34 @@
-// RunState.h - program-wide state of a run that several units read.
+// RunState.h - the program-wide state of a run, in one place. Threads: M the main
+// thread, S the tuning step's worker (Worker.h), W the watchdog thread. A step takes
+// the rest of what it needs with its settings (StepSettings, SafeClockSettings), read
+// on M.
+//
+// clang-format off
+// | variable                  | written by (thread)                 | read by (thread)            | why it is safe                  |
+// |---------------------------|-------------------------------------|-----------------------------|---------------------------------|
+// | completeReason            | resume decision, all tries used (M) | entry, conclusion (M)       | M only                          |
+// | tryRecord, currentTry     | creation, run start, resume (M);    | step (S); resume, aging     | M writes them only while no     |
+// |                           | step (S)                            | restart (M)                 | step runs                       |
+// | keepAutorun               | thermal, stress-error reboot (M)    | stopNextAuto (M)            | M only                          |
+// | autoMode                  | prepareAuto, stopNextAuto (M)       | step (S); test end, stop (M)| atomic; a stop ends the step    |
+// |                           |                                     |                             | before it clears it             |
+// | autoVoltage               | prepareAuto, stopNextAuto (M)       | step start, test end (M)    | M only; the step carries a copy |
+// | currentGap                | prepareAuto, stopNextAuto (M);      | -                           | atomic                          |
+// |                           | storeSafeClock (S, M)               |                             |                                 |
+// | continueAuto              | resume decision, all tries used (M) | run start, close (M)        | M only                          |
+// | defaultBclk, startBclk,   | window creation (M)                 | run, presentation (M)       | written before any worker; the  |
+// | bclkBase, defaultVoltageText |                                  |                             | step carries startBclk, bclkBase|
+// | agingMode                 | window creation (M)                 | resume, countdown end (M)   | M only                          |
+// | directStart, closeByStop, | program entry (M)                   | entry, stop from the        | written before the window       |
+// | swDebug (CommandLine.h)   |                                     | screens, conclusion (M)     | exists                          |
+// | watchdogCount (Watchdog.h)| heartbeat (M); kicks (W, M)         | kicks (W, M)                | atomic                          |
+// | runDelays (RunDelays.h),  | tests, while no run exists          | M, S, W                     | written before any worker       |
+// | memoryStatusQuery,        |                                     |                             |                                 |
+// | rebootRequest (seams)     |                                     |                             |                                 |
+// | currentRun (Run.h),       | window, presentation creation (M)   | M; uiSafe also S            | set before any worker; screen   |
+// | frmPellamMain, uiSafe,    |                                     |                             | calls run on M                  |
+// | progressScreens (UiSafe.h)|                                     |                             |                                 |
+// clang-format on
 #pragma once
 
 #include "vcl/System.h"

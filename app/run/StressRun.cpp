@@ -103,7 +103,7 @@ void Run::endStressTest() {
     // The next boot's clock follows the clock that passed before it counts as working,
     // so that a hang from here on is resumed as a hang.
     if (testing && autoMode) {
-        storeSafeClock(clock, window_.settings().saveback);
+        storeSafeClock(clock, safeClockSettings());
     }
     saveLastWorkingFsb(clock);
     addLog("OK....");

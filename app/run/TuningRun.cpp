@@ -72,7 +72,7 @@ struct StepSettings {
     bool watchdog = false;
     int step = 0;
     int fromLast = -1;  // lastWorkingFsb when the step starts from it, else -1
-    int saveback[3] = {};
+    SafeClockSettings clock;
 };
 
 }  // namespace
@@ -109,17 +109,27 @@ void takeTrySlot(int cur) {
     addLog("@@@@@ Save currentTry: " + IntToStr(currentTry + 1));
 }
 
-void storeSafeClock(int cur, const int saveback[3]) {
-    currentGap = savingGap(cur, bclkBase, saveback);
+void storeSafeClock(int cur, const SafeClockSettings& settings) {
+    currentGap = savingGap(cur, settings.bclkBase, settings.saveback);
     const int safe = cur - currentGap;
-    if (safe < startBclk) return;
+    if (safe < settings.startBclk) return;
     saveOption(ITEM_BCLK, static_cast<uint32_t>(safe));
-    if (!autoVoltage) return;
+    if (!settings.voltage) return;
     const int mhz = optionNumber(ITEM_BCLK, safe) * currentNumber(ITEM_CPU_RATIO);
     auto list = tuningList(mhz);
     addLog("");
     addLog("Save tuning data...." + IntToStr(mhz) + " MHz");
     SaveTuning(*list, false, false);
+}
+
+SafeClockSettings Run::safeClockSettings() const {
+    SafeClockSettings s;
+    const RunSettings w = window_.settings();
+    std::copy(std::begin(w.saveback), std::end(w.saveback), s.saveback);
+    s.bclkBase = bclkBase;
+    s.startBclk = startBclk;
+    s.voltage = autoVoltage;
+    return s;
 }
 
 int Run::savingGap(int f) {
@@ -242,7 +252,7 @@ void Run::tuningStepThread() {
         s.step = w.step;
         if (startFromLast) s.fromLast = lastWorkingFsb;
         startFromLast = false;
-        std::copy(std::begin(w.saveback), std::end(w.saveback), s.saveback);
+        s.clock = safeClockSettings();
     });
     const StepSettings& s = *settings;
     if (s.gui && s.guiStarted) {
@@ -286,10 +296,10 @@ void Run::tuningStepThread() {
             workerSynchronize([this] { concludeUnrecordedTry(); });
             return;
         }
-        storeSafeClock(cur, s.saveback);
+        storeSafeClock(cur, s.clock);
     }
 
-    if (s.tuning && autoVoltage) {
+    if (s.tuning && s.clock.voltage) {
         auto list = tuningList(nextMHz * ratio);
         addLog("");
         addLog("Set tuning data...." + IntToStr(nextMHz * ratio) + " MHz");
