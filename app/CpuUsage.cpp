@@ -5,7 +5,6 @@
 #include "vcl/Dialogs.h"
 
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 int cpuCount = 0;
@@ -36,13 +35,9 @@ const float* getCpuUsage() {
     usages.assign(static_cast<size_t>(std::max(cpuCount, 0)), 0.0f);
     if (!lmUpdate || usages.empty()) return usages.data();
     int overall = 0;
-    try {
-        for (int call = 0; call <= kUpdateRetries; ++call) {
-            if (call > 0) Sleep(kRetryMs);
-            if (lmUpdate(usages.data(), &overall)) break;
-        }
-    } catch (const std::exception&) {
-        // A failing library ends the retries; the gauges show what was filled.
+    for (int call = 0; call <= kUpdateRetries; ++call) {
+        if (call > 0) Sleep(kRetryMs);
+        if (lmUpdate(usages.data(), &overall)) break;
     }
     return usages.data();
 }

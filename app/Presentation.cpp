@@ -1,8 +1,9 @@
 #include "app/Presentation.h"
 
 #include "app/CommandLine.h"
-#include "app/UiSafe.h"
 #include "app/Unit1.h"
+#include "app/run/RunState.h"
+#include "app/run/UiSafe.h"
 #include "screens/GuiBackground.h"
 #include "screens/GuiClock.h"
 #include "screens/GuiComplete.h"
@@ -38,7 +39,7 @@ void createPresentation() {
     presentationHost.countdownMs = [] { return frmPellamMain->tmrStartAuto->Interval(); };
     presentationHost.testSeconds = [] { return frmPellamMain->ProgressBar1->Max(); };
     presentationHost.stopRun = [] {
-        frmPellamMain->writeSavFile();
+        writeSavFile();
         uiSafe->stopFromGui();
     };
     presentationHost.completed = [] {

@@ -2,12 +2,11 @@
 
 #include "app/CommandLine.h"
 #include "app/CpuUsage.h"
-#include "app/RegisterAccess.h"
-#include "app/RunState.h"
-#include "app/RunStateFiles.h"
 #include "app/Settings.h"
-#include "app/SnapshotFile.h"
-#include "app/UiSafe.h"
+#include "app/run/RegisterAccess.h"
+#include "app/run/RunState.h"
+#include "app/run/StressTest.h"
+#include "app/run/UiSafe.h"
 #include "base/ProgramFiles.h"
 #include "firmware/AcpiDriver.h"
 #include "firmware/ItemCatalog.h"
@@ -15,16 +14,7 @@
 #include "firmware/SaveApply.h"
 #include "vcl/Dialogs.h"
 
-#include <algorithm>
-#include <iterator>
-
 TfrmPellamMain* frmPellamMain = nullptr;
-
-int defaultBclk = 0;
-int startBclk = 0;
-int bclkBase = 0;
-AnsiString defaultVoltageText[4];
-int agingMode = 0;
 
 namespace {
 constexpr int kGaugeCount = 9;
@@ -55,8 +45,10 @@ TfrmPellamMain::TfrmPellamMain(TComponent* owner)
       memoLog_([this](const AnsiString& line) { Memo1->Lines()->Add(line); }, [this] { Memo1->Lines()->Clear(); }) {
     createControls();
     memoLog_.install();
-    if (!uiSafe) uiSafe = new TThreadUiSafe();  // never started, never freed
-    std::fill(std::begin(tryRecord), std::end(tryRecord), -1);
+    run_ = std::make_unique<Run>(
+        *this, RunControls{Button1, Button2, Button3, Button4, Button5, ProgressBar1, ProgressBar2, tmrStopCalibrate,
+                           tmrCalitrateProgress, tmrCpuUsage, tmrStartAuto, tmrStartCountDown, tmrDirect, tmrIAmAlive,
+                           tmrTakeABreak});
     OnCreate = Bind(this, &TfrmPellamMain::FormCreate);
     OnShow = Bind(this, &TfrmPellamMain::FormShow);
     OnClose = Bind(this, &TfrmPellamMain::FormClose);
@@ -120,7 +112,7 @@ void TfrmPellamMain::FormCreate(TObject*) {
     else
         dram1066->SetChecked(true);
 
-    controlWatchdog(false);
+    run_->controlWatchdog(false);
 
     // The remaining switches; the watchdog box follows "nowatchdog" and is stored.
     if (hasSwitch(params, "aging")) agingMode = 1;
@@ -132,56 +124,112 @@ void TfrmPellamMain::FormCreate(TObject*) {
 
     // A restart: once for every parameter that names the switch.
     for (const AnsiString& param : params)
-        if (param.LowerCase().Pos("contauto") > 0 && !resumeDecision()) return;
+        if (param.LowerCase().Pos("contauto") > 0 && !run_->resumeDecision()) return;
 }
 
 void TfrmPellamMain::FormShow(TObject*) {
     // No taskbar button: the application's own window stays hidden.
     ShowWindow(Application->Handle(), SW_HIDE);
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (continuing && gui->Checked()) uiSafe->showGui(2);
+    if (run_->continuing && gui->Checked()) uiSafe->showGui(2);
 }
 
-// A run is stopped, else its marker goes; the firmware is left without a safe-boot
-// clock for the next boot and with its watchdog stopped. The step and stress start
-// threads end first in every mode: woken by the watchdog's stop, a waiting one would
-// apply its clock or start the stress programs.
 void TfrmPellamMain::FormClose(TObject*, TCloseAction&) {
-    endWorkers();
-    if (autoMode || continueAuto)
-        stopNextAuto();
-    else
-        IgnoreFile(FILE_DELETE);
-    saveOption(ITEM_SAFEBOOT, kSafeBootOff);
-    hdWatchdog_.reset();
-    setWatchdog(kWatchdogStop);
+    run_->windowClosing();
 }
 
 void TfrmPellamMain::Button6Click(TObject*) {
-    if (gui->Checked()) uiSafe->showGui(1);
+    run_->showProgressScreens();
 }
 
 void TfrmPellamMain::Button7Click(TObject*) {
     if (gui->Checked() && progressScreens) progressScreens->showComplete();
 }
 
-void TfrmPellamMain::controlWatchdog(bool on) {
-    if (!hdWatchdog_) {
-        hdWatchdog_ = std::make_unique<WatchdogThread>();
-        if (!on) return;
-    }
-    if (on)
-        hdWatchdog_->resume();
-    else
-        hdWatchdog_->suspend();
-}
-
 void TfrmPellamMain::tmrIAmAliveTimer(TObject*) {
-    resetWatchdogCount();
+    run_->heartbeat();
 }
 
-void TfrmPellamMain::writeSavFile() {
-    writeSnapshotFile(programFileName(".sav"));
+void TfrmPellamMain::Button4Click(TObject* sender) {
+    auto* button = dynamic_cast<TComponent*>(sender);
+    run_->toggleAutoRun(button ? button->Tag() : 0);
+}
+
+void TfrmPellamMain::Button5Click(TObject*) {
+    run_->toggleAgingRun();
+}
+
+void TfrmPellamMain::Button2Click(TObject*) {
+    run_->toggleTest();
+}
+
+void TfrmPellamMain::tmrTakeABreakTimer(TObject*) {
+    run_->breakTick();
+}
+
+void TfrmPellamMain::Button1Click(TObject*) {
+    run_->startStressTest();
+}
+
+void TfrmPellamMain::tmrStopCalibrateTimer(TObject*) {
+    run_->endStressTest();
+}
+
+void TfrmPellamMain::tmrCalitrateProgressTimer(TObject*) {
+    run_->showStressProgress();
+}
+
+void TfrmPellamMain::tmrStartCountDownTimer(TObject*) {
+    run_->countdownTick();
+}
+
+void TfrmPellamMain::tmrStartAutoTimer(TObject*) {
+    run_->countdownEnded();
+}
+
+void TfrmPellamMain::tmrDirectTimer(TObject*) {
+    run_->directStart();
+}
+
+RunSettings TfrmPellamMain::settings() const {
+    RunSettings s;
+    s.gui = gui->Checked();
+    s.tuning = cbTuning->Checked();
+    s.watchdog = cbWatchdog->Checked();
+    s.cpuStress = cpustress->Checked();
+    s.memoryTest = memory->Checked();
+    s.voltage = voltage->Checked();
+    s.thermal = thermal->Checked();
+    s.warmboot = warmboot->Checked();
+    s.dram1333 = dram1333->Checked();
+    s.step = udStep->Position();
+    s.testSeconds = udTestSec->Position();
+    s.saveback[0] = udSaveback->Position();
+    s.saveback[1] = udSaveback2->Position();
+    s.saveback[2] = udSaveback3->Position();
+    s.safeboot = udSafeboot->Position();
+    s.breakSeconds = udBreak->Position();
+    return s;
+}
+
+void TfrmPellamMain::setVoltage(bool on) {
+    voltage->SetChecked(on);
+}
+
+void TfrmPellamMain::setGui(bool on) {
+    gui->SetChecked(on);
+}
+
+void TfrmPellamMain::showClock(const AnsiString& mhz) {
+    edtFsb->SetText(mhz);
+}
+
+HWND TfrmPellamMain::windowHandle() {
+    return Handle();
+}
+
+void TfrmPellamMain::closeWindow() {
+    Close();
 }
 
 void TfrmPellamMain::tmrDirectShowCounterTimer(TObject* sender) {
@@ -210,11 +258,10 @@ void TfrmPellamMain::setTotal() {
 }
 
 void TfrmPellamMain::Button3Click(TObject*) {
-    AnsiString text = Format("Test will start from %s MHz.\nOK??", getOptionName(ITEM_BCLK, lastWorkingFsb).c_str());
+    AnsiString text =
+        Format("Test will start from %s MHz.\nOK??", getOptionName(ITEM_BCLK, run_->lastWorkingFsb).c_str());
     if (MessageBoxA(nullptr, text.c_str(), Caption().c_str(), MB_YESNO | MB_TOPMOST) != IDYES) return;
-    startFromLast = true;
-    Button2->Click();
-    Button3->SetEnabled(false);
+    run_->startFromLastWorking();
 }
 
 TCGauge* TfrmPellamMain::gauge(int number) const {
@@ -264,12 +311,31 @@ void TfrmPellamMain::saveSettings() {
 }
 
 void TfrmPellamMain::loadLastWorkingFsb() {
-    lastWorkingFsb = readLastWorkingFsb(settingsFileName());
-    if (lastWorkingFsb == -1) return;
+    const int fsb = readLastWorkingFsb(settingsFileName());
+    run_->lastWorkingFsb = fsb;
+    if (fsb == -1) return;
     Button3->SetEnabled(true);
-    addLog(Format("Last working BCLK: %s MHz", getOptionName(ITEM_BCLK, lastWorkingFsb).c_str()));
+    addLog(Format("Last working BCLK: %s MHz", getOptionName(ITEM_BCLK, fsb).c_str()));
 }
 
-void TfrmPellamMain::saveLastWorkingFsb(int option) {
-    writeLastWorkingFsb(settingsFileName(), option);
+void TfrmPellamMain::tmrCpuUsageTimer(TObject*) {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    const bool known = memoryStatusQuery(&status);
+    const uint64_t totalKb = status.ullTotalPhys / 1024;
+    const uint64_t availableKb = status.ullAvailPhys / 1024;
+    if (known) {
+        Label12->SetCaption(AnsiString().sprintf("%llu", static_cast<unsigned long long>(totalKb)));
+        Label13->SetCaption(AnsiString().sprintf("%llu", static_cast<unsigned long long>(availableKb)));
+    }
+    const float* usages = getCpuUsage();
+    for (int i = 0; i < cpuCount; ++i)
+        if (TCGauge* g = gauge(i + 1)) g->SetProgress(static_cast<int>(usages[i]));
+    int percent = 0;
+    if (known && totalKb > 0) {
+        const float total = static_cast<float>(totalKb);
+        const float available = static_cast<float>(availableKb);
+        percent = static_cast<int>((total - available) * 100 / total);
+    }
+    if (gui->Checked()) uiSafe->showUsage(percent, usages, cpuCount);
 }

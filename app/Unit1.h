@@ -3,13 +3,13 @@
 //
 // Its creation does the start-up work: firmware lock, item texts and base-clock
 // values, the CPU-load and register-access libraries, the settings and the switches.
-// It is the application's main form; closing it ends the program.
+// It is the application's main form; closing it ends the program. The run (Run.h)
+// is its own: the handlers call it, and it reaches the window through RunWindow.
 #pragma once
 
 #include "app/MemoMarshal.h"
-#include "app/TuningProfile.h"
-#include "app/Watchdog.h"
-#include "app/Worker.h"
+#include "app/run/Run.h"
+#include "app/run/RunWindow.h"
 #include "vcl/CGauges.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -19,10 +19,9 @@
 #include <memory>
 #include <vector>
 
-class TfrmPellamMain : public TForm {
+class TfrmPellamMain : public TForm, public RunWindow {
 public:
     static constexpr int kModeRadioTag = 999;          // Tag of the cpu and system radios
-    static constexpr uint32_t kSafeBootOff = 255;      // ITEM_SAFEBOOT: no safe-boot clock for the next boot
     static constexpr int kDevAutoCountdownMs = 15000;  // tmrStartAuto with the switch "devauto"
 
     explicit TfrmPellamMain(TComponent* owner);
@@ -111,106 +110,50 @@ public:
     void Button6Click(TObject* sender);
     void Button7Click(TObject* sender);
 
-    // The watchdog thread: created waiting at the first call; on resumes it, off
-    // asks it to stop the firmware watchdog and wait.
-    void controlWatchdog(bool on);
     void tmrIAmAliveTimer(TObject* sender);  // the heartbeat: the kick budget renewed
 
-    // The tuning run (TuningRun.cpp).
+    // The run's buttons and timers: each calls the run (Run.h).
     void Button4Click(TObject* sender);  // "AUTO" / "Stop"; sender Button5 for an aging run
     void Button5Click(TObject* sender);  // "Aging" / "Stop"
-    void prepareAuto(bool voltage, int gap, bool disableTm, int agingTag);
     void Button2Click(TObject* sender);  // "Test" / "Stop"
-    void startTuningStep();
-    int savingGap(int f);  // with the gaps of udSaveback, udSaveback2 and udSaveback3
     void tmrTakeABreakTimer(TObject* sender);
-    // Ends the run: the step (and stress start) threads are stopped first, so no
-    // firmware write of theirs happens after this returned.
-    void stopNextAuto();
-    void setDramFrequency(int option);
-    // All tries are used: the memo says so and completeReason becomes 1; the stop
-    // also stops the test and the run.
-    void announceAllTriesUsed();
-    void stopAllTriesUsed();
-    // The thermal reboot sequence (uiSafe's tmReboot).
-    void thermalReboot();
-    // The reboot after a stress program's wrong result in a run: the run stops with
-    // its restart entry kept as it is, and the machine reboots.
-    void stressErrorReboot();
-
-    // The stress test (StressRun.cpp).
     void Button1Click(TObject* sender);           // "Burn": starts the stress start thread
     void tmrStopCalibrateTimer(TObject* sender);  // end of the stress test
     void tmrCalitrateProgressTimer(TObject* sender);
     void tmrCpuUsageTimer(TObject* sender);
-    // The test failed on a stress program's report (testFailure): logged, and the
-    // run reboots (stressErrorReboot) or the manual test stops.
-    void stressFailed();
-
-    // After a restart (Resume.cpp).
-    // What a start with "contauto" means: conclude (completeReason), restart an aging
-    // cycle (returns false: the creation ends, a reboot is under way) or count down
-    // to continue the run.
-    bool resumeDecision();
     void tmrStartCountDownTimer(TObject* sender);
     void tmrStartAutoTimer(TObject* sender);
     void tmrDirectTimer(TObject* sender);  // a direct start, or the conclusion, which stops the run last
 
-    // Replaces the snapshot file "<program>.sav" (SnapshotFile.h).
-    void writeSavFile();
+    Run& run() { return *run_; }
+
+    // RunWindow.
+    RunSettings settings() const override;
+    void setVoltage(bool on) override;
+    void setGui(bool on) override;
+    void showClock(const AnsiString& mhz) override;
+    HWND windowHandle() override;
+    void closeWindow() override;
 
     // The settings file (controls <-> keys).
     void loadSettings();
     void saveSettings();  // nothing while loadingSettings is set
     void loadLastWorkingFsb();
-    void saveLastWorkingFsb(int option);
 
     // The parameters the creation scans for its switches; the program's own by default.
     std::vector<AnsiString> params;
 
-    // Run state of the form.
     bool loadingSettings = false;
     int cpuCount = 0;
-    bool startFromLast = false;
-    int lastWorkingFsb = -1;
     bool watchdogRefused = false;  // the switch "nowatchdog" was given
-    bool testing = false;          // a test (one or more tuning steps) is running
-    bool guiStarted = false;       // the first tuning step has run
-    DWORD testStart = 0;           // ms of the multimedia clock at the stress test's start
-    tuningProfile profile;         // read at each run start
-    bool lastTmState = false;      // the thermal threshold at the previous check
-    bool continuing = false;       // the resume countdown was started
-    int shouldSave = 0;            // the ITEM_BCLK option the last step stored for this boot
-    AnsiString testFailure;        // why the current test failed (a stress program's report, the thermal trip);
-                                   // empty while it passes; main thread
-    DWORD countdownStart = 0;      // ms of the multimedia clock at the countdown's start
 
 private:
     void createControls();
     void setTotal();
     TCGauge* gauge(int number) const;
 
-    void tuningStepThread();
-    void concludeUnrecordedTry();
-    void burnThread();
-    // Stops the break and ends the step and stress start threads; no firmware write
-    // of theirs happens after this returned.
-    void endWorkers();
-    void agingRestart();
-    void startCountdown();
-    void thermalWatch();
-
     MemoMarshal memoLog_;
-    std::unique_ptr<Worker> hdTuning_;  // the current tuning step
-    std::unique_ptr<Worker> hdBurn_;    // the last stress start
-    std::unique_ptr<WatchdogThread> hdWatchdog_;
+    std::unique_ptr<Run> run_;
 };
 
 extern TfrmPellamMain* frmPellamMain;
-
-// Program-wide values set by the control window's creation.
-extern int defaultBclk;                   // default ITEM_BCLK option
-extern int startBclk;                     // ITEM_BCLK option at start-up
-extern int bclkBase;                      // MHz of ITEM_BCLK option 0
-extern AnsiString defaultVoltageText[4];  // default option texts of the four voltage items
-extern int agingMode;                     // 1 with the switch "aging"

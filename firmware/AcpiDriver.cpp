@@ -2,6 +2,7 @@
 
 #include "base/AgingLog.h"
 #include "base/MemoLog.h"
+#include "base/Win32Check.h"
 #include "firmware/DeviceIo.h"
 #include "firmware/EvalRequest.h"
 #include "firmware/ReplyReader.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr char kSioMutexName[] = "TARKA_SIO_MUTEX";
-constexpr DWORD kEventAllAccess = 0x1F0003;
 constexpr DWORD kLockWaitMs = 1000;
 
 using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
@@ -201,12 +201,5 @@ uint32_t lastAcpiError() {
 }
 
 void createSioMutex() {
-    vcl::unique_handle created(CreateEventA(nullptr, FALSE, TRUE, kSioMutexName));
-    if (created && GetLastError() == ERROR_ALREADY_EXISTS) {
-        vcl::unique_handle opened(OpenEventA(kEventAllAccess, TRUE, kSioMutexName));
-        sioMutex = opened ? std::move(opened) : std::move(created);
-        return;
-    }
-    if (created) SetEvent(created.get());
-    sioMutex = std::move(created);
+    sioMutex = createOrOpenEvent(kSioMutexName);
 }

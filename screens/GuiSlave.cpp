@@ -1,5 +1,6 @@
 #include "screens/GuiSlave.h"
 
+#include "base/Win32Check.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
 #include "screens/GuiBackground.h"
@@ -14,7 +15,6 @@ TfrmGuiSlave* frmGuiSlave = nullptr;
 namespace {
 
 constexpr char kUiSyncName[] = "ORVANE_UI_SYNC";
-constexpr DWORD kEventAllAccess = 0x1F0003;
 constexpr DWORD kLockWaitMs = 1000;
 constexpr int kCaptionSize = 14;
 
@@ -59,11 +59,7 @@ void TfrmGuiSlave::FormCreate(TObject*) {
     layeredWindow.SetUseAlpha(true);
     push(BackgroundFrequency);
 
-    uiSyncEvent.reset(CreateEventA(nullptr, FALSE, TRUE, kUiSyncName));
-    if (GetLastError() == ERROR_ALREADY_EXISTS)
-        uiSyncEvent.reset(OpenEventA(kEventAllAccess, TRUE, kUiSyncName));
-    else
-        SetEvent(uiSyncEvent.get());
+    uiSyncEvent = createOrOpenEvent(kUiSyncName);
 
     // Every movie exists before the first is driven, so that a failing value leaves
     // none unmade.

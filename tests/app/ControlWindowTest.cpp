@@ -1,8 +1,8 @@
 // The control window created for real (under Xvfb) on the simulated board.
 #include "app/CpuUsage.h"
-#include "app/RunState.h"
 #include "app/Settings.h"
 #include "app/Unit1.h"
+#include "app/run/RunState.h"
 #include "firmware/AcpiDriver.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
@@ -280,7 +280,8 @@ TEST_F(ControlWindow, ClosingWithoutARunDeletesTheRunMarker) {
 TEST_F(ControlWindow, SnapshotFileLiesBesideTheProgram) {
     const std::string sav = testsupport::binDir() + "app_window_tests.sav";
     DeleteFileA(sav.c_str());
-    create()->writeSavFile();
+    create();
+    writeSavFile();
     const std::string record = testsupport::readFile(sav);
     DeleteFileA(sav.c_str());
     ASSERT_EQ(record.size(), 4096u);
@@ -322,7 +323,7 @@ TEST_F(ControlWindow, LoadsTheSettingsWithoutRewritingTheFile) {
     EXPECT_EQ(f->udTestSec->Position(), 120);
     EXPECT_EQ(f->ProgressBar1->Max(), 120);
     EXPECT_EQ(f->udBreak->Position(), 4);
-    EXPECT_EQ(f->lastWorkingFsb, -1);
+    EXPECT_EQ(f->run().lastWorkingFsb, -1);
     EXPECT_FALSE(f->Button3->Enabled());
     for (const std::string& line : memoLines()) EXPECT_EQ(line.find("Last working BCLK"), std::string::npos) << line;
 
@@ -342,12 +343,12 @@ TEST_F(ControlWindow, LoadsTheSettingsWithoutRewritingTheFile) {
 TEST_F(ControlWindow, LastWorkingClockEnablesTheStartFromIt) {
     writeLastWorkingFsb(ini.c_str(), 33);
     TfrmPellamMain* f = create();
-    EXPECT_EQ(f->lastWorkingFsb, 33);
+    EXPECT_EQ(f->run().lastWorkingFsb, 33);
     EXPECT_TRUE(f->Button3->Enabled());
     EXPECT_TRUE(memoHas("Last working BCLK: " + testsupport::local("133.00") + " MHz"));
     // Written during a run, the value does not change what this program holds.
-    f->saveLastWorkingFsb(50);
-    EXPECT_EQ(f->lastWorkingFsb, 33);
+    saveLastWorkingFsb(50);
+    EXPECT_EQ(f->run().lastWorkingFsb, 33);
     EXPECT_EQ(readLastWorkingFsb(ini.c_str()), 50);
 }
 
@@ -436,34 +437,32 @@ TEST_F(ControlWindow, LinesFromOtherThreadsReachTheMemoInOrder) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(f->Memo1->Lines()->Strings(i), AnsiString("line " + std::to_string(i)));
 }
 
-// Counts the clicks of a button instead of running its handler.
-struct ClickCounter : TObject {
-    void Clicked(TObject*) { ++clicks; }
-    int clicks = 0;
-};
-
 TEST_F(ControlWindow, StartFromLastAsksFirst) {
     writeLastWorkingFsb(ini.c_str(), 33);
     TfrmPellamMain* f = create();
-    ClickCounter testButton;  // "Test" would start the stress programs
-    f->Button2->OnClick = Bind(&testButton, &ClickCounter::Clicked);
+    f->cbWatchdog->SetChecked(false);
     const std::string question = "Test will start from " + testsupport::local("133.00") + " MHz.\nOK??";
     {
         DialogWatcher boxes("pellamProto V4.02", IDNO);
         f->Button3Click(f->Button3);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{question});
     }
-    EXPECT_FALSE(f->startFromLast);
+    EXPECT_FALSE(f->run().startFromLast);
     EXPECT_TRUE(f->Button3->Enabled());
-    EXPECT_EQ(testButton.clicks, 0);
+    EXPECT_FALSE(f->run().testing);
     {
         DialogWatcher boxes("pellamProto V4.02", IDYES);
         f->Button3Click(f->Button3);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{question});
     }
-    EXPECT_TRUE(f->startFromLast);
+    // The test starts; its step, which would take the last clock, waits for this
+    // thread, and the stop ends it before it has read anything.
+    EXPECT_TRUE(f->run().startFromLast);
     EXPECT_FALSE(f->Button3->Enabled());
-    EXPECT_EQ(testButton.clicks, 1) << "the test starts from the last clock";
+    EXPECT_TRUE(f->run().testing) << "the test starts from the last clock";
+    EXPECT_EQ(f->Button2->Caption().str(), "Stop");
+    f->Close();
+    EXPECT_EQ(WaitForSingleObject(f->run().stepThread(), 0), WAIT_OBJECT_0);
 }
 
 TEST_F(ControlWindow, ShowStepMakesTheWindowTopmostWithoutATaskbarButton) {

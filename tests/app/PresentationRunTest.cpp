@@ -2,10 +2,10 @@
 // reach the dials window; the thermal reboot closes the open presentation once.
 #include "RunFixture.h"
 #include "app/Presentation.h"
-#include "app/Reboot.h"
-#include "app/RestartEntry.h"
-#include "app/RunState.h"
-#include "app/UiSafe.h"
+#include "app/run/Reboot.h"
+#include "app/run/RestartEntry.h"
+#include "app/run/RunState.h"
+#include "app/run/UiSafe.h"
 #include "screens/GuiBackground.h"
 #include "screens/GuiMaster.h"
 #include "screens/GuiSlave.h"
@@ -86,7 +86,7 @@ TEST_F(PresentationRun, ThermalRebootClosesTheOpenPresentationOnce) {
     for (TForm* form : {static_cast<TForm*>(frmGuiBackground), static_cast<TForm*>(frmGuiStop),
                         static_cast<TForm*>(frmGuiMaster), static_cast<TForm*>(frmGuiSlave)})
         EXPECT_FALSE(IsWindowVisible(form->Handle())) << form->Name().str();
-    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(f.run().testing);
     keepAutorun = false;
     setAutorun(false, 0);
 }

@@ -2,7 +2,7 @@
 // came on; refreshStatus raises, as a failing window would.
 #pragma once
 
-#include "app/UiSafe.h"
+#include "app/run/UiSafe.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,10 +3,10 @@
 // test's board as well as registering it with the Task Scheduler.
 #include "ProgramLog.h"
 #include "app/CommandLine.h"
-#include "app/RestartEntry.h"
-#include "app/RunState.h"
-#include "app/TuningProfile.h"
 #include "app/Unit1.h"
+#include "app/run/RestartEntry.h"
+#include "app/run/RunState.h"
+#include "app/run/TuningProfile.h"
 #include "sim/TaskList.h"
 #include "support/BoardFixture.h"
 #include "support/TestSupport.h"
@@ -235,7 +235,7 @@ TEST_F(TuningProfile, ValuesOverrideTheControlsFromTheSystemsHive) {
             (c.dram1333 ? form->dram1333 : form->dram1066)->SetChecked(true);
             form->voltage->SetChecked(c.voltage);
             tuningProfile profile;
-            readTuningProfile(*form, &profile, s.query);
+            readTuningProfile(form->settings(), &profile, s.query);
             EXPECT_EQ(profile.dramOption, c.dramOption);
             EXPECT_EQ(profile.autoVoltage, c.autoVoltage);
         }
@@ -246,12 +246,12 @@ TEST_F(TuningProfile, MissingKeyKeepsTheControlsAndIsNotCreated) {
     form->dram1333->SetChecked(true);
     form->voltage->SetChecked(false);
     tuningProfile profile;
-    readTuningProfile(*form, &profile);  // Wine: Vista and later
+    readTuningProfile(form->settings(), &profile);  // Wine: Vista and later
     EXPECT_EQ(profile.dramOption, 3);
     EXPECT_EQ(profile.autoVoltage, 0);
     HKEY key = nullptr;
     EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\TARKA", 0, KEY_READ, &key), ERROR_SUCCESS);
-    readTuningProfile(*form, nullptr);  // no record: nothing
+    readTuningProfile(form->settings(), nullptr);  // no record: nothing
 }
 
 TEST_F(TuningProfile, ValueThatCannotBeReadKeepsTheControlsDefaultWithAMemoLine) {
@@ -275,7 +275,7 @@ TEST_F(TuningProfile, ValueThatCannotBeReadKeepsTheControlsDefaultWithAMemoLine)
         form->dram1333->SetChecked(true);
         form->voltage->SetChecked(true);
         tuningProfile profile;
-        readTuningProfile(*form, &profile, c.query);
+        readTuningProfile(form->settings(), &profile, c.query);
         const bool freqBroken = std::string(c.name) == "PellamFreq";
         EXPECT_EQ(profile.dramOption, freqBroken ? 3 : 5);
         EXPECT_EQ(profile.autoVoltage, freqBroken ? 5 : 1);

@@ -4,12 +4,12 @@
 #include "ProgramLog.h"
 #include "RecordingScreens.h"
 #include "RunFixture.h"
-#include "app/Reboot.h"
-#include "app/RestartEntry.h"
-#include "app/RunState.h"
-#include "app/RunStateFiles.h"
 #include "app/Settings.h"
-#include "app/UiSafe.h"
+#include "app/run/Reboot.h"
+#include "app/run/RestartEntry.h"
+#include "app/run/RunState.h"
+#include "app/run/RunStateFiles.h"
+#include "app/run/UiSafe.h"
 #include "sim/TaskList.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +99,10 @@ protected:
     }
 };
 
+// A table of cases for a parameterised test of the fixture.
+template <class Case>
+class ResumeCases : public Resume, public testing::WithParamInterface<Case> {};
+
 struct ConcludeCase {
     const char* name;
     int booted;
@@ -114,14 +118,16 @@ bool entryRegistered() {
     return !simboard::loadTasks(simboard::boardPath()).empty();
 }
 
+void PrintTo(const ConcludeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // No aging: dropped settings, the thermal marker, both, and all tries used conclude
-// the run. The run stops only at the end of the conclusion: until then the restart
-// entry and the marker stay, so that a start that is cut short (the window gone
-// without closing, as at a power cut) concludes again for the same reason.
-TEST_F(Resume, ConcludesOnDroppedSettingsTheMarkerOrAllTriesUsedAndStopsTheRunLast) {
+// the run.
+std::vector<ConcludeCase> concludeCases() {
     const std::string dropped = "TForm1::FormCreate: current: 50 < shouldSave: 57";
     const Lines marker = {"TmFile - FILE_CHECK", "***** FILE_CHECK.. checked..."};
-    const ConcludeCase cases[] = {
+    return {
         {"dropped",
          50,
          false,
@@ -152,46 +158,52 @@ TEST_F(Resume, ConcludesOnDroppedSettingsTheMarkerOrAllTriesUsedAndStopsTheRunLa
          {"No. 1 - frequency: " + mhz("160.00"), "No. 2 - frequency: " + mhz("158.00"),
           "No. 3 - frequency: " + mhz("157.00"), "", "", "***** stop pellam.........."}},
     };
-    for (const ConcludeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        setAutorun(true, 0);
-        RecordingScreens screens;
-        progressScreens = &screens;
-        for (int start = 0; start < 2; ++start) {
-            SCOPED_TRACE(start == 0 ? "first start" : "the start after a cut");
-            DeleteFileA(programFileName(".aging.log").c_str());
-            TfrmPellamMain& f = restart(c.booted, 60, true, c.marker && start == 0, c.tries, {"-contauto"});
-            EXPECT_EQ(completeReason, c.reason);
-            EXPECT_FALSE(continueAuto);
-            EXPECT_FALSE(f.continuing);
-            EXPECT_FALSE(f.tmrStartAuto->Enabled());
-            EXPECT_EQ(log(), c.log);
-            EXPECT_EQ(decisionMemo(f),
-                      join({{"Will continue pellam progress.............", "saving gap is 3..."}, c.memoTail}));
-            EXPECT_EQ(exists(".tm"), c.marker);
-            EXPECT_FALSE(exists(".igr"));
-            EXPECT_TRUE(entryRegistered());
-            EXPECT_EQ(rebootFlags, 0u);
-            if (start == 0) {
-                form_.reset();  // the power fails before the conclusion
-                frmPellamMain = nullptr;
-                completeReason = 0;
-                continue;
-            }
-            DeleteFileA(programFileName(".aging.log").c_str());
-            f.tmrDirectTimer(&f);
-            EXPECT_EQ(screens.calls, Lines({"showComplete"}));
-            EXPECT_EQ(testsupport::readFile(programFileName(".sav").str()).size(), 4096u);
-            const Lines end = c.marker ? join({kStop, {"TmFile - FILE_DELETE"}}) : kStop;
-            EXPECT_EQ(log(), end) << "the run stops after the snapshot";
-            EXPECT_FALSE(entryRegistered());
-            EXPECT_FALSE(exists(".tm"));
-        }
-        progressScreens = nullptr;
-        TearDown();
-    }
 }
+
+using ResumeConcludes = ResumeCases<ConcludeCase>;
+
+// The run stops only at the end of the conclusion: until then the restart entry and
+// the marker stay, so that a start that is cut short (the window gone without
+// closing, as at a power cut) concludes again for the same reason.
+TEST_P(ResumeConcludes, OnDroppedSettingsTheMarkerOrAllTriesUsedAndStopsTheRunLast) {
+    const ConcludeCase& c = GetParam();
+    setAutorun(true, 0);
+    RecordingScreens screens;
+    progressScreens = &screens;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "the start after a cut");
+        DeleteFileA(programFileName(".aging.log").c_str());
+        TfrmPellamMain& f = restart(c.booted, 60, true, c.marker && start == 0, c.tries, {"-contauto"});
+        EXPECT_EQ(completeReason, c.reason);
+        EXPECT_FALSE(continueAuto);
+        EXPECT_FALSE(f.run().continuing);
+        EXPECT_FALSE(f.tmrStartAuto->Enabled());
+        EXPECT_EQ(log(), c.log);
+        EXPECT_EQ(decisionMemo(f),
+                  join({{"Will continue pellam progress.............", "saving gap is 3..."}, c.memoTail}));
+        EXPECT_EQ(exists(".tm"), c.marker);
+        EXPECT_FALSE(exists(".igr"));
+        EXPECT_TRUE(entryRegistered());
+        EXPECT_EQ(rebootFlags, 0u);
+        if (start == 0) {
+            form_.reset();  // the power fails before the conclusion
+            frmPellamMain = nullptr;
+            completeReason = 0;
+            continue;
+        }
+        DeleteFileA(programFileName(".aging.log").c_str());
+        f.tmrDirectTimer(&f);
+        EXPECT_EQ(screens.calls, Lines({"showComplete"}));
+        EXPECT_EQ(testsupport::readFile(programFileName(".sav").str()).size(), 4096u);
+        const Lines end = c.marker ? join({kStop, {"TmFile - FILE_DELETE"}}) : kStop;
+        EXPECT_EQ(log(), end) << "the run stops after the snapshot";
+        EXPECT_FALSE(entryRegistered());
+        EXPECT_FALSE(exists(".tm"));
+    }
+    progressScreens = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResumeConcludes, testing::ValuesIn(concludeCases()));
 
 struct ContinueCase {
     const char* name;
@@ -207,11 +219,14 @@ struct ContinueCase {
     Lines memo;
 };
 
-// A free try slot: the countdown starts, the run to continue after it.
-TEST_F(Resume, CountsDownWhileATrySlotIsFree) {
+void PrintTo(const ContinueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<ContinueCase> continueCases() {
     const std::string gap = "saving gap is 3...";
     const std::string will = "Will continue pellam progress.............";
-    const ContinueCase cases[] = {
+    return {
         {"warmboot unchecked: dropped settings and the marker ignored, the marker deleted",
          50,
          60,
@@ -251,41 +266,48 @@ TEST_F(Resume, CountsDownWhileATrySlotIsFree) {
          {will, gap, "No. 1 - frequency: " + mhz("157.00"), "count 60 seconds to continue pellam...", will, gap,
           "No. 1 - frequency: " + mhz("157.00"), "count 60 seconds to continue pellam..."}},
     };
-    for (const ContinueCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        TfrmPellamMain& f = restart(c.booted, c.lastWorking, c.warmboot, c.marker, c.tries, c.switches);
-        EXPECT_EQ(completeReason, 0);
-        EXPECT_TRUE(continueAuto);
-        EXPECT_TRUE(f.continuing);
-        EXPECT_EQ(currentTry, c.currentTry);
-        EXPECT_TRUE(f.tmrStartAuto->Enabled());
-        EXPECT_TRUE(f.tmrStartCountDown->Enabled());
-        EXPECT_EQ(f.tmrStartAuto->Interval(), static_cast<unsigned>(c.seconds) * 1000u);
-        EXPECT_EQ(f.ProgressBar2->Max(), c.seconds);
-        EXPECT_EQ(f.ProgressBar2->Position(), c.seconds);
-        EXPECT_FALSE(f.Button4->Enabled());
-        EXPECT_EQ(log(), c.log);
-        EXPECT_EQ(decisionMemo(f), c.memo);
-        EXPECT_FALSE(exists(".tm"));
-        EXPECT_FALSE(exists(".igr"));
-        TearDown();
-    }
 }
 
-// Aging: all tries used, or the settings dropped (which ends the cycle whatever the
-// tries), stores the default clock and an aging restart, clears the tries and
-// reboots while the window is still being created.
-TEST_F(Resume, AgingRestartsTheCycleWhenItsTriesAreUsedOrTheSettingsDropped) {
+using ResumeCountsDown = ResumeCases<ContinueCase>;
+
+// A free try slot: the countdown starts, the run to continue after it.
+TEST_P(ResumeCountsDown, WhileATrySlotIsFree) {
+    const ContinueCase& c = GetParam();
+    TfrmPellamMain& f = restart(c.booted, c.lastWorking, c.warmboot, c.marker, c.tries, c.switches);
+    EXPECT_EQ(completeReason, 0);
+    EXPECT_TRUE(continueAuto);
+    EXPECT_TRUE(f.run().continuing);
+    EXPECT_EQ(currentTry, c.currentTry);
+    EXPECT_TRUE(f.tmrStartAuto->Enabled());
+    EXPECT_TRUE(f.tmrStartCountDown->Enabled());
+    EXPECT_EQ(f.tmrStartAuto->Interval(), static_cast<unsigned>(c.seconds) * 1000u);
+    EXPECT_EQ(f.ProgressBar2->Max(), c.seconds);
+    EXPECT_EQ(f.ProgressBar2->Position(), c.seconds);
+    EXPECT_FALSE(f.Button4->Enabled());
+    EXPECT_EQ(log(), c.log);
+    EXPECT_EQ(decisionMemo(f), c.memo);
+    EXPECT_FALSE(exists(".tm"));
+    EXPECT_FALSE(exists(".igr"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResumeCountsDown, testing::ValuesIn(continueCases()));
+
+struct AgingCase {
+    const char* name;
+    int booted;
+    std::vector<int> tries;
+    Lines log;
+};
+
+void PrintTo(const AgingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<AgingCase> agingCases() {
     const Lines restartTail = {"### Save DRAM Frequency(0x03080031), value: 800(0h)", "setDramFrequency - opt: 0",
                                "### Save BCLK Frequency(0x03010011), value: " + local("133.00") + "(21h)",
                                "### Save Aging Restart(0x09080000), value: Yes(1h)", "aging restart for next test..."};
-    const struct {
-        const char* name;
-        int booted;
-        std::vector<int> tries;
-        Lines log;
-    } cases[] = {
+    return {
         {"all used",
          57,
          {57, 60, 58},
@@ -301,28 +323,34 @@ TEST_F(Resume, AgingRestartsTheCycleWhenItsTriesAreUsedOrTheSettingsDropped) {
                 "No. 2 - frequency: -1MHz", "No. 3 - frequency: -1MHz"},
                restartTail})},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        TfrmPellamMain& f = restart(c.booted, 60, true, false, c.tries, {"-contauto", "-aging"});
-        EXPECT_EQ(rebootFlags, static_cast<UINT>(EWX_REBOOT | EWX_FORCE));
-        Lines l = log();
-        ASSERT_FALSE(l.empty());
-        l.pop_back();  // "end cycle...", the entry's second line, has no time stamp to cut
-        EXPECT_EQ(l, c.log);
-        const std::string text = testsupport::readFile(programFileName(".aging.log").str());
-        EXPECT_EQ(text.substr(text.size() - 16), "\r\nend cycle...\r\n");
-        EXPECT_EQ(values(ITEM_BCLK).stored, 33u);
-        EXPECT_EQ(values(ITEM_AGING_RESTART).stored, 1u);
-        EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 33);
-        EXPECT_FALSE(exists(".try0"));
-        EXPECT_EQ(currentTry, 0);
-        EXPECT_EQ(completeReason, 0);
-        EXPECT_FALSE(f.tmrStartAuto->Enabled());
-        EXPECT_EQ(decisionMemo(f).back(), "aging mode - will restart testing...");
-        TearDown();
-    }
 }
+
+using ResumeAging = ResumeCases<AgingCase>;
+
+// Aging: all tries used, or the settings dropped (which ends the cycle whatever the
+// tries), stores the default clock and an aging restart, clears the tries and
+// reboots while the window is still being created.
+TEST_P(ResumeAging, RestartsTheCycleWhenItsTriesAreUsedOrTheSettingsDropped) {
+    const AgingCase& c = GetParam();
+    TfrmPellamMain& f = restart(c.booted, 60, true, false, c.tries, {"-contauto", "-aging"});
+    EXPECT_EQ(rebootFlags, static_cast<UINT>(EWX_REBOOT | EWX_FORCE));
+    Lines l = log();
+    ASSERT_FALSE(l.empty());
+    l.pop_back();  // "end cycle...", the entry's second line, has no time stamp to cut
+    EXPECT_EQ(l, c.log);
+    const std::string text = testsupport::readFile(programFileName(".aging.log").str());
+    EXPECT_EQ(text.substr(text.size() - 16), "\r\nend cycle...\r\n");
+    EXPECT_EQ(values(ITEM_BCLK).stored, 33u);
+    EXPECT_EQ(values(ITEM_AGING_RESTART).stored, 1u);
+    EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 33);
+    EXPECT_FALSE(exists(".try0"));
+    EXPECT_EQ(currentTry, 0);
+    EXPECT_EQ(completeReason, 0);
+    EXPECT_FALSE(f.tmrStartAuto->Enabled());
+    EXPECT_EQ(decisionMemo(f).back(), "aging mode - will restart testing...");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResumeAging, testing::ValuesIn(agingCases()));
 
 // The countdown shows the whole seconds left; at its end the run continues with its
 // try records, without the setup of a fresh run, and the countdown screen closes.
@@ -332,14 +360,14 @@ TEST_F(Resume, CountdownEndContinuesTheRun) {
     TfrmPellamMain& f = restart(57, 60, true, false, {57, 60}, {"-contauto"});
     f.gui->SetChecked(true);
     f.FormShow(&f);
-    f.countdownStart = timeGetTime() - 2500;
+    f.run().countdownStart = timeGetTime() - 2500;
     f.tmrStartCountDownTimer(&f);
     EXPECT_EQ(f.ProgressBar2->Position(), 57);
-    f.countdownStart = timeGetTime() - 70000;
+    f.run().countdownStart = timeGetTime() - 70000;
     f.tmrStartCountDownTimer(&f);
     EXPECT_EQ(f.ProgressBar2->Position(), 0);
     f.tmrStartAutoTimer(&f);
-    EXPECT_TRUE(f.testing);
+    EXPECT_TRUE(f.run().testing);
     EXPECT_FALSE(f.tmrStartAuto->Enabled());
     EXPECT_FALSE(f.tmrStartCountDown->Enabled());
     f.gui->SetChecked(false);  // the run's screens are not under test here
@@ -352,40 +380,46 @@ TEST_F(Resume, CountdownEndContinuesTheRun) {
     EXPECT_EQ(l[1], "### Save Safe Boot BCLK Margin(0x03010017), value: 255(ffh)") << "at the countdown's end";
 }
 
+struct ConclusionCase {
+    int booted;
+    uint32_t applied;
+    uint32_t stored;
+};
+
+void PrintTo(const ConclusionCase& c, std::ostream* os) {
+    *os << "booted " << c.booted;
+}
+
+using ResumeConclusion = ResumeCases<ConclusionCase>;
+
 // The conclusion raises the clock to three options above the default unless it is
 // there already, writes the snapshot and shows the completion screen.
-TEST_F(Resume, ConclusionRaisesTheClockWritesTheSnapshotAndShowsTheCompletion) {
-    const struct {
-        int booted;
-        uint32_t applied;
-        uint32_t stored;
-    } cases[] = {{34, 36, 36}, {40, 40, 33}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.booted);
-        SetUp();
-        RecordingScreens screens;
-        progressScreens = &screens;
-        TfrmPellamMain& f = restart(c.booted, 60, true, true, {}, {"-contauto"});
-        ASSERT_EQ(completeReason, 4);
-        f.tmrDirectTimer(&f);
-        progressScreens = nullptr;
-        EXPECT_FALSE(f.tmrDirect->Enabled());
-        EXPECT_TRUE(f.gui->Checked());
-        EXPECT_EQ(values(ITEM_BCLK).applied, c.applied);
-        EXPECT_EQ(values(ITEM_BCLK).stored, c.stored);
-        EXPECT_EQ(testsupport::readFile(programFileName(".sav").str()).size(), 4096u);
-        EXPECT_EQ(screens.calls, Lines({"showComplete"}));
-        EXPECT_FALSE(f.testing);
-        TearDown();
-    }
+TEST_P(ResumeConclusion, RaisesTheClockWritesTheSnapshotAndShowsTheCompletion) {
+    const ConclusionCase& c = GetParam();
+    RecordingScreens screens;
+    progressScreens = &screens;
+    TfrmPellamMain& f = restart(c.booted, 60, true, true, {}, {"-contauto"});
+    ASSERT_EQ(completeReason, 4);
+    f.tmrDirectTimer(&f);
+    progressScreens = nullptr;
+    EXPECT_FALSE(f.tmrDirect->Enabled());
+    EXPECT_TRUE(f.gui->Checked());
+    EXPECT_EQ(values(ITEM_BCLK).applied, c.applied);
+    EXPECT_EQ(values(ITEM_BCLK).stored, c.stored);
+    EXPECT_EQ(testsupport::readFile(programFileName(".sav").str()).size(), 4096u);
+    EXPECT_EQ(screens.calls, Lines({"showComplete"}));
+    EXPECT_FALSE(f.run().testing);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResumeConclusion,
+                         testing::Values(ConclusionCase{34, 36, 36}, ConclusionCase{40, 40, 33}));
 
 // Without a reason to conclude, tmrDirect starts a run.
 TEST_F(Resume, DirectStartPressesAuto) {
     TfrmPellamMain& f = create(2, true);
     f.tmrDirect->SetEnabled(true);
     f.tmrDirectTimer(&f);
-    EXPECT_TRUE(f.testing);
+    EXPECT_TRUE(f.run().testing);
     EXPECT_TRUE(autoMode);
     f.Button4->Click();
     EXPECT_EQ(log().front(), "start do pellam.....");

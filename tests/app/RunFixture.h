@@ -1,11 +1,13 @@
 // The control window on the simulated board in the test process, for the tests of a
 // run: the program's files removed before and after each test, the memory status
 // fixed at 4 GiB with 1.5 GiB available, the stress programs replaced by a double
-// that records its command line in a folder of the test's own.
+// that records its command line in a folder of the test's own, the run's fixed
+// waits shortened (kShortDelays).
 #pragma once
 
-#include "app/StressTest.h"
 #include "app/Unit1.h"
+#include "app/run/RunDelays.h"
+#include "app/run/StressTest.h"
 #include "base/ProgramFiles.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
@@ -28,6 +30,20 @@ inline BOOL WINAPI oneAndAHalfGiB(LPMEMORYSTATUSEX status) {
     status->ullTotalPhys = 4 * static_cast<DWORDLONG>(kGiB);
     status->ullAvailPhys = 3 * static_cast<DWORDLONG>(kGiB) / 2;
     return TRUE;
+}
+
+// The run's waits in the tests: the watchdog kicks every 200 ms, the others are
+// kept only as short pauses.
+inline RunDelays shortDelays() {
+    RunDelays d;
+    d.watchdogPeriodMs = 200;
+    d.safeBootSettleMs = 10;
+    d.screenShortMs = 10;
+    d.screenLongMs = 20;
+    d.childrenEndMs = 10;
+    d.breakDelayMs = 10;
+    d.counterCloseMs = 10;
+    return d;
 }
 
 class RunFixture : public testing::Test {
@@ -58,11 +74,13 @@ protected:
         for (const char* ext : kFiles) DeleteFileA(programFileName(ext).c_str());
         SetEnvironmentVariableA("PELLAM_CHILD_RECORDS", records_.path().c_str());
         memoryStatusQuery = oneAndAHalfGiB;
+        runDelays = shortDelays();
     }
     void TearDown() override {
         form_.reset();
         frmPellamMain = nullptr;
         memoryStatusQuery = GlobalMemoryStatusEx;
+        runDelays = RunDelays();
         for (const char* ext : kFiles) DeleteFileA(programFileName(ext).c_str());
     }
 
@@ -79,7 +97,8 @@ protected:
     }
 
     // The control window with the test's settings: no watchdog, test time 5 s,
-    // break 0, the given step and first saving gap, safe-boot margin 4.
+    // break 0 (its one tick after 10 ms), the given step and first saving gap,
+    // safe-boot margin 4.
     TfrmPellamMain& create(int step, bool voltage) {
         TfrmPellamMain* f = &construct({"nowatchdog"});
         f->udStep->SetPosition(step);
@@ -89,7 +108,19 @@ protected:
         f->udSafeboot->SetPosition(4);
         f->gui->SetChecked(false);
         f->voltage->SetChecked(voltage);
+        f->tmrTakeABreak->SetInterval(10);
         return *f;
+    }
+
+    // Ends the stress test by its timer's handler, as the timer would at the end of
+    // the test time, once it runs and `programs` stress programs of the test have
+    // recorded their start. False when that does not happen within 20 s.
+    bool endStressTest(TfrmPellamMain& f, size_t programs) {
+        if (!guitest::pumpUntil([&] { return f.tmrStopCalibrate->Enabled() && recordFiles().size() >= programs; },
+                                20000))
+            return false;
+        f.tmrStopCalibrateTimer(&f);
+        return true;
     }
 
     static simboard::ItemValues values(uint32_t id) { return board_->load().values(id); }

@@ -1,7 +1,7 @@
 // The marker and try files beside the test executable.
 #include "ProgramLog.h"
-#include "app/RunState.h"
-#include "app/RunStateFiles.h"
+#include "app/run/RunState.h"
+#include "app/run/RunStateFiles.h"
 #include "base/MemoLog.h"
 #include "support/TestSupport.h"
 #include "vcl/Handle.h"

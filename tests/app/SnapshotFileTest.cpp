@@ -1,5 +1,5 @@
 // The snapshot file against the simulated board.
-#include "app/SnapshotFile.h"
+#include "app/run/SnapshotFile.h"
 #include "firmware/ItemCatalog.h"
 #include "support/BoardFixture.h"
 #include "support/TestSupport.h"

@@ -2,7 +2,7 @@
 // crash-dump and boot-time settings, in a process of its own, so that a test can
 // restart "the program" between the two. Exit code 0 done, 1 an error (its message
 // on standard error), 2 bad arguments.
-#include "app/SystemSettings.h"
+#include "app/run/SystemSettings.h"
 #include "vcl/SysUtils.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The boot status file and the crash-dump and boot-time settings, in the Wine
 // registry of the test prefix.
-#include "app/SystemSettings.h"
+#include "app/run/SystemSettings.h"
 #include "support/TestSupport.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Registry.h"

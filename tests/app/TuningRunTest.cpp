@@ -4,14 +4,14 @@
 #include "RecordingScreens.h"
 #include "RunFixture.h"
 #include "app/CommandLine.h"
-#include "app/Reboot.h"
-#include "app/RestartEntry.h"
-#include "app/RunState.h"
-#include "app/RunStateFiles.h"
 #include "app/Settings.h"
-#include "app/StressTest.h"
-#include "app/TuningRun.h"
 #include "app/Unit1.h"
+#include "app/run/Reboot.h"
+#include "app/run/RestartEntry.h"
+#include "app/run/RunState.h"
+#include "app/run/RunStateFiles.h"
+#include "app/run/StressTest.h"
+#include "app/run/TuningRun.h"
 #include "base/MemoLog.h"
 #include "base/ProgramFiles.h"
 #include "firmware/ItemCatalog.h"
@@ -19,6 +19,7 @@
 #include "support/BoardFixture.h"
 #include "support/GuiTest.h"
 #include "support/TestSupport.h"
+#include "vcl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,11 @@ TEST_F(TuningRun, AutoWithVoltageTuningStoresTheSafeClocksAndTheirListsAndApplie
     TfrmPellamMain& f = create(2, true);
     f.Button4->Click();
     EXPECT_EQ(f.Button4->Caption().str(), "Stop");
-    ASSERT_TRUE(applied(ITEM_BCLK, 46, 40000)) << "three steps";
+    ASSERT_TRUE(guitest::pumpUntil([&] { return f.tmrStopCalibrate->Enabled(); }, 20000));
+    EXPECT_EQ(f.tmrStopCalibrate->Interval(), 5000u) << "the test time";
+    ASSERT_TRUE(endStressTest(f, 3));
+    ASSERT_TRUE(endStressTest(f, 6));
+    ASSERT_TRUE(applied(ITEM_BCLK, 46, 20000)) << "three steps";
     ASSERT_TRUE(guitest::pumpUntil([&] { return !f.Button1->Enabled() && f.tmrStopCalibrate->Enabled(); }, 5000));
     ASSERT_TRUE(childrenRecorded(9));
     f.Button4->Click();
@@ -268,7 +273,8 @@ TEST_F(TuningRun, AutoWithVoltageTuningStoresTheSafeClocksAndTheirListsAndApplie
 TEST_F(TuningRun, AutoWithoutVoltageTuningAndANegativeStep) {
     TfrmPellamMain& f = create(-2, false);
     f.Button4->Click();
-    ASSERT_TRUE(applied(ITEM_BCLK, 36, 25000)) << "two steps";
+    ASSERT_TRUE(endStressTest(f, 3));
+    ASSERT_TRUE(applied(ITEM_BCLK, 36, 20000)) << "two steps";
     f.Button4->Click();
 
     Lines expected = runStart();
@@ -314,7 +320,7 @@ TEST_F(TuningRun, StopDuringAStepLeavesNoWriteOfItAfterTheStop) {
     ASSERT_NE(kick, nullptr);
     SetEvent(kick);
     CloseHandle(kick);
-    guitest::pumpUntil([] { return false; }, 2000);
+    EXPECT_EQ(WaitForSingleObject(f.run().stepThread(), 0), WAIT_OBJECT_0) << "the stop has ended the step";
     const simboard::Board later = board_->load();
     for (const simboard::ItemDef& d : simboard::boardItems()) {
         SCOPED_TRACE(d.name);
@@ -339,7 +345,7 @@ TEST_F(TuningRun, AutoDuringAResumeCountdownCancelsItAndStartsNothing) {
     EXPECT_FALSE(f.tmrStartCountDown->Enabled());
     EXPECT_TRUE(f.Button4->Enabled());
     EXPECT_EQ(f.Button4->Caption().str(), "AUTO");
-    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(f.run().testing);
     EXPECT_FALSE(autoMode);
     guitest::pumpUntil([] { return false; }, 300);
     EXPECT_EQ(GetFileAttributesA(programFileName(".aging.log").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -354,15 +360,16 @@ TEST_F(TuningRun, StopDuringATestEndsItWithoutABreak) {
     ASSERT_TRUE(guitest::pumpUntil([&] { return f.tmrStopCalibrate->Enabled(); }, 5000));
     ASSERT_TRUE(childrenRecorded(3));
     f.Button2->Click();
-    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(f.run().testing);
     EXPECT_EQ(f.Button2->Caption().str(), "Test");
     EXPECT_FALSE(f.tmrStopCalibrate->Enabled());
     EXPECT_FALSE(f.tmrTakeABreak->Enabled());
     EXPECT_TRUE(f.Button1->Enabled());
     EXPECT_EQ(f.ProgressBar1->Position(), 5);
     EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 42);
-    guitest::pumpUntil([] { return false; }, 1500);
-    EXPECT_FALSE(f.tmrTakeABreak->Enabled());
+    // No thread of the test is left to start a break later.
+    EXPECT_EQ(WaitForSingleObject(f.run().stepThread(), 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(f.run().stressStartThread(), 0), WAIT_OBJECT_0);
     EXPECT_EQ(values(ITEM_BCLK).stored, 33u) << "no safe clock without AUTO";
     bool allEnded = false;
     EXPECT_EQ(childCommandLines(&allEnded).size(), 3u);
@@ -379,10 +386,11 @@ TEST_F(TuningRun, FailedClockReadWritesNothingAndEndsTheRunAtTheStoredSafeClock)
     f.udBreak->SetPosition(3);
     f.Button4->Click();
     ASSERT_TRUE(applied(ITEM_BCLK, 42, 20000));
+    ASSERT_TRUE(endStressTest(f, 3));
     ASSERT_TRUE(guitest::pumpUntil([&] { return f.tmrTakeABreak->Enabled(); }, 15000));
     simboard::failItemReads(ITEM_BCLK);
     const simboard::Board before = board_->load();
-    const bool ended = guitest::pumpUntil([&] { return !f.testing; }, 10000);
+    const bool ended = guitest::pumpUntil([&] { return !f.run().testing; }, 10000);
     simboard::failItemReads(0);
     ASSERT_TRUE(ended);
     EXPECT_FALSE(autoMode);
@@ -410,11 +418,11 @@ TEST_F(TuningRun, StopFromTheProgressScreensStopsTheRun) {
     progressScreens = &screens;
     TfrmPellamMain& f = create(2, true);
     f.Button4->Click();
-    ASSERT_TRUE(f.testing);
+    ASSERT_TRUE(f.run().testing);
     uiSafe->stopFromGui();
     progressScreens = nullptr;
     EXPECT_EQ(screens.calls, std::vector<std::string>({"closeStop"}));
-    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(f.run().testing);
     EXPECT_FALSE(autoMode);
     EXPECT_EQ(f.Button4->Caption().str(), "Auto");
     const Lines log = logLines();
@@ -431,13 +439,13 @@ TEST_F(TuningRun, StopFromTheProgressScreensClosesTheControlWindowOnlyWithCloseB
         TfrmPellamMain& f = create(2, true);
         f.Show();
         f.Button4->Click();
-        ASSERT_TRUE(f.testing);
+        ASSERT_TRUE(f.run().testing);
         closeByStop = close;
         uiSafe->stopFromGui();
         closeByStop = false;
         progressScreens = nullptr;
         EXPECT_EQ(screens.calls, std::vector<std::string>({"closeStop"}));
-        EXPECT_FALSE(f.testing);
+        EXPECT_FALSE(f.run().testing);
         EXPECT_NE(f.Visible(), close);
         const Lines log = logLines();
         EXPECT_EQ(log.back() == "!!!!! setWatchdog - stop watchdog................", close)
@@ -453,7 +461,7 @@ TEST_F(TuningRun, StopFromTheProgressScreensStartsNothingWhenNothingRuns) {
     uiSafe->stopFromGui();
     progressScreens = nullptr;
     EXPECT_EQ(screens.calls, std::vector<std::string>({"closeStop"}));
-    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(f.run().testing);
     EXPECT_FALSE(autoMode);
     EXPECT_EQ(f.Button4->Caption().str(), "AUTO");
     EXPECT_EQ(GetFileAttributesA(programFileName(".aging.log").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -490,7 +498,7 @@ TEST_F(TuningRun, ClosingTheWindowDuringATestGivesTheUsersSettingsBack) {
     setCrashDumpEnabledTo(7);
     TfrmPellamMain& f = create(2, true);
     f.Button4->Click();
-    ASSERT_TRUE(f.testing);
+    ASSERT_TRUE(f.run().testing);
     EXPECT_EQ(crashDumpEnabled(), 0);
     f.Close();
     EXPECT_FALSE(autoMode);
@@ -511,7 +519,7 @@ TEST_F(TuningRun, RefusedRegistryWriteIsAMemoLineAndTheRunGoesOn) {
         "***** Failed to open key 'HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\CrashControl'";
     const Lines memo = memoOf(f);
     EXPECT_NE(std::find(memo.begin(), memo.end(), refused), memo.end());
-    EXPECT_TRUE(f.testing);
+    EXPECT_TRUE(f.run().testing);
     ASSERT_TRUE(applied(ITEM_BCLK, 42, 10000)) << "the step goes on";
 
     readOnly.restore();
@@ -531,7 +539,7 @@ TEST_F(TuningRun, TryThatCannotBeRecordedEndsTheRunAsAllTriesUsed) {
     const bool concluded = guitest::pumpUntil([] { return completeReason == 1; }, 10000);
     RemoveDirectoryA(slot0.c_str());
     ASSERT_TRUE(concluded);
-    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(f.run().testing);
     EXPECT_FALSE(autoMode);
     EXPECT_FALSE(continueAuto);
     const Lines memo = memoOf(f);
@@ -562,14 +570,14 @@ TEST_F(TuningRun, ThermalRebootStopsTheRunKeepsTheRestartEntryAndReboots) {
     TfrmPellamMain& f = create(2, true);
     f.Show();
     f.Button5->Click();  // an aging run
-    ASSERT_TRUE(f.testing);
+    ASSERT_TRUE(f.run().testing);
     const std::vector<simboard::Task> before = simboard::loadTasks(board_->path());
     ASSERT_EQ(before.size(), 1u);
     EXPECT_EQ(before[0].arguments, " -contauto -aging") << "the aging run's restart entry";
     uiSafe->tmReboot();
     rebootRequest = ExitWindowsEx;
     EXPECT_EQ(rebootFlags, static_cast<UINT>(EWX_REBOOT | EWX_FORCE));
-    EXPECT_FALSE(f.testing);
+    EXPECT_FALSE(f.run().testing);
     EXPECT_FALSE(autoMode);
     EXPECT_TRUE(keepAutorun);
     const Lines log = logLines();
@@ -590,6 +598,31 @@ TEST_F(TuningRun, ThermalRebootStopsTheRunKeepsTheRestartEntryAndReboots) {
     EXPECT_EQ(Lines(log.end() - 7, log.end()), tail);
     keepAutorun = false;
     setAutorun(false, 0);
+}
+
+BOOL WINAPI refuseReboot(UINT, DWORD) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+// A refused reboot and a stress program that cannot start are logged with their error.
+TEST_F(TuningRun, RefusedRebootAndAStressProgramThatCannotStartAreLogged) {
+    const std::string denied =
+        SysErrorMessage(ERROR_ACCESS_DENIED).str() + " (" + std::to_string(ERROR_ACCESS_DENIED) + ")";
+    rebootRequest = refuseReboot;
+    rebootSystem();
+    rebootRequest = ExitWindowsEx;
+
+    const std::string program = programFolder().str() + "Heatrun.exe";
+    const std::string away = program + ".away";
+    ASSERT_TRUE(MoveFileA(program.c_str(), away.c_str()));
+    startCpuStress(2);
+    stopCpuStress();
+    ASSERT_TRUE(MoveFileA(away.c_str(), program.c_str()));
+    EXPECT_EQ(logLines(), Lines({"***** ExitWindowsEx failed: " + denied,
+                                 "***** CreateProcessA " + program +
+                                     " 2 failed: " + SysErrorMessage(ERROR_FILE_NOT_FOUND).str() + " (2)"}));
+    EXPECT_TRUE(recordFiles().empty());
 }
 
 }  // namespace
@@ -628,7 +661,7 @@ TEST_F(StressError, InARunTheStepFailsAndTheMachineRebootsWithTheRestartEntryKep
         (aging ? f.Button5 : f.Button4)->Click();
         ASSERT_TRUE(guitest::pumpUntil([] { return rebootFlags != 0; }, 20000));
         EXPECT_EQ(rebootFlags, static_cast<UINT>(EWX_REBOOT | EWX_FORCE));
-        EXPECT_FALSE(f.testing);
+        EXPECT_FALSE(f.run().testing);
         EXPECT_FALSE(f.Visible()) << "closed";
         EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 40) << "42 never counts as working";
         EXPECT_EQ(values(ITEM_BCLK).applied, 42u);
@@ -655,7 +688,7 @@ TEST_F(StressError, InARunTheStepFailsAndTheMachineRebootsWithTheRestartEntryKep
 TEST_F(StressError, AManualTestEndsWithoutAWorkingClock) {
     TfrmPellamMain& f = create(2, false);
     f.Button2->Click();
-    ASSERT_TRUE(guitest::pumpUntil([&] { return !f.testing; }, 20000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !f.run().testing; }, 20000));
     EXPECT_EQ(f.Button2->Caption().str(), "Test");
     EXPECT_EQ(values(ITEM_BCLK).applied, 42u);
     EXPECT_NE(readLastWorkingFsb(settingsFileName()), 42);
@@ -676,6 +709,7 @@ TEST_F(TuningRun, AHangAfterAPassedTestIsResumedAsAHang) {
     TfrmPellamMain& f = create(2, false);
     f.udBreak->SetPosition(30);
     f.Button4->Click();
+    ASSERT_TRUE(endStressTest(f, 3));
     ASSERT_TRUE(guitest::pumpUntil([&] { return f.tmrTakeABreak->Enabled(); }, 20000)) << "the first test passed";
     EXPECT_EQ(readLastWorkingFsb(settingsFileName()), 42);
     EXPECT_EQ(values(ITEM_BCLK).stored, 41u) << "42 minus the gap of 1";
@@ -689,7 +723,7 @@ TEST_F(TuningRun, AHangAfterAPassedTestIsResumedAsAHang) {
     });
     TfrmPellamMain& again = construct({"nowatchdog", "-contauto"});
     EXPECT_EQ(completeReason, 0);
-    EXPECT_TRUE(again.continuing);
+    EXPECT_TRUE(again.run().continuing);
     const Lines log = logLines();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& l) { return l.rfind("TForm1::FormCreate: current:", 0) == 0; }),

@@ -1,7 +1,7 @@
 // uiSafe: calls from a worker reach the progress windows on the main thread in
 // their order, also while the main thread is busy; bringToFront and the
 // presentation's windows.
-#include "app/UiSafe.h"
+#include "app/run/UiSafe.h"
 
 #include "RecordingScreens.h"
 #include "support/GuiTest.h"

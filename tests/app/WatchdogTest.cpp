@@ -2,12 +2,12 @@
 // for a kick, the thread's stop and end; the thermal watch of the stress test.
 #include "ProgramLog.h"
 #include "RunFixture.h"
-#include "app/Reboot.h"
-#include "app/RegisterAccess.h"
-#include "app/RestartEntry.h"
-#include "app/RunState.h"
-#include "app/RunStateFiles.h"
-#include "app/Watchdog.h"
+#include "app/run/Reboot.h"
+#include "app/run/RegisterAccess.h"
+#include "app/run/RestartEntry.h"
+#include "app/run/RunState.h"
+#include "app/run/RunStateFiles.h"
+#include "app/run/Watchdog.h"
 #include "sim/TaskList.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +44,10 @@ TEST_F(Watchdog, TheBudgetLetsFiveKicksThroughWithoutAHeartbeat) {
     resetWatchdogCount();
     uint64_t start = kicks();
     {
-        WatchdogThread thread(200);
+        WatchdogThread thread(100);
         thread.resume();
         const DWORD begin = GetTickCount();
-        while (GetTickCount() - begin < 3000) {
+        while (GetTickCount() - begin < 1500) {
             resetWatchdogCount();
             Sleep(50);
         }
@@ -58,9 +58,9 @@ TEST_F(Watchdog, TheBudgetLetsFiveKicksThroughWithoutAHeartbeat) {
     resetWatchdogCount();
     start = kicks();
     {
-        WatchdogThread thread(200);
+        WatchdogThread thread(100);
         thread.resume();
-        Sleep(2500);
+        Sleep(1200);
     }
     EXPECT_EQ(kicks() - start, 5u);
     EXPECT_LT(watchdogCount.load(), -2) << "the thread went on kicking";
@@ -122,16 +122,17 @@ TEST_F(Watchdog, TheThreadsStopAlwaysDisarmsTheBoard) {
 // waitWatchdog returns with the thread's next kick; between kicks the thread sleeps
 // (a thread polling the clock would have used the whole period's processor time).
 TEST_F(Watchdog, AKickEndsTheWaitAndTheThreadSleepsBetweenKicks) {
+    constexpr DWORD kPeriod = 1000;
     resetWatchdogCount();
-    WatchdogThread thread;
+    WatchdogThread thread(kPeriod);
     thread.resume();
-    Sleep(500);  // past the thread's first kick
+    Sleep(300);  // past the thread's first kick
     const uint64_t before = kicks();
     const DWORD begin = GetTickCount();
     waitWatchdog();
     EXPECT_EQ(kicks(), before + 1) << "woken by the kick";
-    EXPECT_LT(GetTickCount() - begin, 4500u);
-    Sleep(4500 - (GetTickCount() - begin) % 4000);  // a whole period more
+    EXPECT_LT(GetTickCount() - begin, kPeriod + 500);
+    Sleep(kPeriod + 500 - (GetTickCount() - begin) % kPeriod);  // a whole period more
     FILETIME created, exited, kernel, user;
     ASSERT_TRUE(GetThreadTimes(thread.handle(), &created, &exited, &kernel, &user));
     const auto hundredNs = [](FILETIME t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
@@ -144,9 +145,9 @@ TEST_F(Watchdog, AKickEndsTheWaitAndTheThreadSleepsBetweenKicks) {
 TEST_F(Watchdog, ControlWindowSuspendsResumesAndEndsTheThread) {
     TfrmPellamMain& f = create(2, true);
     resetWatchdogCount();
-    f.controlWatchdog(true);
-    f.controlWatchdog(false);
-    f.controlWatchdog(false);
+    f.run().controlWatchdog(true);
+    f.run().controlWatchdog(false);
+    f.run().controlWatchdog(false);
     const std::string suspended = "### watchdog thread will be suspended..............";
     ASSERT_TRUE(guitest::pumpUntil(
         [&] {
@@ -154,8 +155,8 @@ TEST_F(Watchdog, ControlWindowSuspendsResumesAndEndsTheThread) {
             return std::find(m.begin(), m.end(), suspended) != m.end();
         },
         6000));
-    guitest::pumpUntil([] { return false; }, 4500);  // a period: no second stop
-    f.controlWatchdog(true);
+    guitest::pumpUntil([] { return false; }, 2 * runDelays.watchdogPeriodMs);  // no second stop
+    f.run().controlWatchdog(true);
     ASSERT_TRUE(guitest::pumpUntil(
         [&] {
             const Lines m = memo(f);
@@ -180,7 +181,7 @@ TEST_F(Watchdog, ControlWindowSuspendsResumesAndEndsTheThread) {
     const Lines log = programLogTexts(programFileName(".aging.log").str());
     EXPECT_EQ(log.back(), stop);
     EXPECT_EQ(std::count(log.begin(), log.end(), stop), 2);
-    guitest::pumpUntil([] { return false; }, 4500);
+    guitest::pumpUntil([] { return false; }, 2 * runDelays.watchdogPeriodMs);
     EXPECT_EQ(kicks(), closed) << "the thread has ended";
 }
 
@@ -282,7 +283,7 @@ TEST_F(Watchdog, ClosingDuringAManualTestEndsTheStepBeforeTheStop) {
     ASSERT_TRUE(guitest::pumpUntil([&] { return memoHas(f, "Next frequency: 142 x 20 = 2840 MHz"); }, 10000));
     guitest::pumpUntil([] { return false; }, 500);  // the step waits for the kick
     f.Close();
-    guitest::pumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(WaitForSingleObject(f.run().stepThread(), 0), WAIT_OBJECT_0) << "the close has ended the step";
     EXPECT_EQ(values(ITEM_BCLK).applied, 40u);
     EXPECT_FALSE(board_->load().watchdogArmed());
     const Lines log = programLogTexts(programFileName(".aging.log").str());
@@ -292,8 +293,10 @@ TEST_F(Watchdog, ClosingDuringAManualTestEndsTheStepBeforeTheStop) {
 }
 
 // ... and while its stress start waits for the kick before the CPU stress program
-// (right after the step's clock, itself right after a kick): no stress program starts.
+// (right after the step's clock, itself right after a kick; a period of 2 s leaves
+// the time to close): no stress program starts.
 TEST_F(Watchdog, ClosingDuringAManualTestEndsTheStressStartBeforeTheStop) {
+    runDelays.watchdogPeriodMs = 2000;
     TfrmPellamMain& f = create(2, true);
     f.cbWatchdog->SetChecked(true);
     f.Button2->Click();
@@ -301,7 +304,8 @@ TEST_F(Watchdog, ClosingDuringAManualTestEndsTheStressStartBeforeTheStop) {
     ASSERT_TRUE(guitest::pumpUntil([&] { return memoHas(f, "Start CPU Burning........................."); }, 3000));
     guitest::pumpUntil([] { return false; }, 300);
     f.Close();
-    guitest::pumpUntil([] { return false; }, 2000);
+    EXPECT_EQ(WaitForSingleObject(f.run().stressStartThread(), 0), WAIT_OBJECT_0)
+        << "the close has ended the stress start";
     EXPECT_TRUE(recordFiles().empty()) << "a stress program started";
     EXPECT_FALSE(memoHas(f, "Start memory access........."));
     EXPECT_FALSE(board_->load().watchdogArmed());
@@ -316,7 +320,8 @@ TEST_F(Watchdog, AutoRunKicksAndEachStepWaitsForAKick) {
     const uint64_t before = kicks();
     f.Button4->Click();
     EXPECT_TRUE(applied(ITEM_BCLK, 42, 20000));
-    EXPECT_TRUE(applied(ITEM_BCLK, 44, 30000));
+    EXPECT_TRUE(endStressTest(f, 3));
+    EXPECT_TRUE(applied(ITEM_BCLK, 44, 20000));
     f.Button4->Click();
     EXPECT_GT(kicks(), before);
 }

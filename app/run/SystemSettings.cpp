@@ -1,6 +1,6 @@
-#include "app/SystemSettings.h"
+#include "app/run/SystemSettings.h"
 
-#include "app/RunStateFiles.h"
+#include "app/run/RunStateFiles.h"
 #include "base/AgingLog.h"
 #include "base/ProgramFiles.h"
 #include "vcl/Handle.h"

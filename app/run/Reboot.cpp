@@ -1,5 +1,6 @@
-#include "app/Reboot.h"
+#include "app/run/Reboot.h"
 
+#include "base/Win32Check.h"
 #include "vcl/Handle.h"
 
 RebootRequest rebootRequest = ExitWindowsEx;
@@ -29,6 +30,7 @@ bool disablePrivilege(const char* name) {
 }
 
 void rebootSystem() {
-    if (enablePrivilege(SE_SHUTDOWN_NAME)) rebootRequest(EWX_REBOOT | EWX_FORCE, 0);
+    if (win32Check(enablePrivilege(SE_SHUTDOWN_NAME), "enablePrivilege SeShutdownPrivilege"))
+        win32Check(rebootRequest(EWX_REBOOT | EWX_FORCE, 0) != FALSE, "ExitWindowsEx");
     disablePrivilege(SE_SHUTDOWN_NAME);
 }

@@ -3,13 +3,13 @@
 // run until they are terminated.
 //
 //   startCpuStress(getProcessorCount());
-//   startMemoryTest(frmPellamMain->Handle());
+//   startMemoryTest(window);  // the control window
 //   ...
 //   stopCpuStress();
 //   stopMemoryTest();
 //
-// Any thread may start or stop them. Programs that cannot be started are skipped
-// without a word.
+// Any thread may start or stop them. A program that cannot be started is logged
+// (win32Check) and skipped.
 #pragma once
 
 #include "vcl/System.h"

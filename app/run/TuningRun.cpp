@@ -1,28 +1,30 @@
-// The tuning run of the control window: start and stop, the tuning step and the
+// The tuning run: start and stop, the tuning step and the
 // break between steps.
-#include "app/TuningRun.h"
+#include "app/run/TuningRun.h"
 
-#include "app/Reboot.h"
-#include "app/RegisterAccess.h"
-#include "app/RestartEntry.h"
-#include "app/RunState.h"
-#include "app/RunStateFiles.h"
-#include "app/SystemSettings.h"
-#include "app/UiSafe.h"
-#include "app/Unit1.h"
-#include "app/Watchdog.h"
+#include "app/run/Reboot.h"
+#include "app/run/RegisterAccess.h"
+#include "app/run/RestartEntry.h"
+#include "app/run/Run.h"
+#include "app/run/RunDelays.h"
+#include "app/run/RunState.h"
+#include "app/run/RunStateFiles.h"
+#include "app/run/SystemSettings.h"
+#include "app/run/UiSafe.h"
+#include "app/run/Watchdog.h"
 #include "base/AgingLog.h"
 #include "base/MemoLog.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
 #include "firmware/SaveApply.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
 
 constexpr int kTryRise = 3;  // MHz above a try's clock that frees its slot
-constexpr DWORD kSafeBootSettleMs = 500;
 
 // An option text read as a number, truncated: the MHz of a clock, the CPU ratio.
 int optionNumber(uint32_t itemId, int option) {
@@ -70,7 +72,7 @@ struct StepSettings {
     bool watchdog = false;
     int step = 0;
     int fromLast = -1;  // lastWorkingFsb when the step starts from it, else -1
-    int saveback[3] = {};
+    SafeClockSettings clock;
 };
 
 }  // namespace
@@ -107,12 +109,12 @@ void takeTrySlot(int cur) {
     addLog("@@@@@ Save currentTry: " + IntToStr(currentTry + 1));
 }
 
-void storeSafeClock(int cur, const int saveback[3]) {
-    currentGap = savingGap(cur, bclkBase, saveback);
+void storeSafeClock(int cur, const SafeClockSettings& settings) {
+    currentGap = savingGap(cur, settings.bclkBase, settings.saveback);
     const int safe = cur - currentGap;
-    if (safe < startBclk) return;
+    if (safe < settings.startBclk) return;
     saveOption(ITEM_BCLK, static_cast<uint32_t>(safe));
-    if (!autoVoltage) return;
+    if (!settings.voltage) return;
     const int mhz = optionNumber(ITEM_BCLK, safe) * currentNumber(ITEM_CPU_RATIO);
     auto list = tuningList(mhz);
     addLog("");
@@ -120,49 +122,59 @@ void storeSafeClock(int cur, const int saveback[3]) {
     SaveTuning(*list, false, false);
 }
 
-int TfrmPellamMain::savingGap(int f) {
-    const int saveback[3] = {udSaveback->Position(), udSaveback2->Position(), udSaveback3->Position()};
-    return ::savingGap(f, bclkBase, saveback);
+SafeClockSettings Run::safeClockSettings() const {
+    SafeClockSettings s;
+    const RunSettings w = window_.settings();
+    std::copy(std::begin(w.saveback), std::end(w.saveback), s.saveback);
+    s.bclkBase = bclkBase;
+    s.startBclk = startBclk;
+    s.voltage = autoVoltage;
+    return s;
 }
 
-void TfrmPellamMain::Button4Click(TObject* sender) {
-    if (tmrStartAuto->Enabled()) {
+int Run::savingGap(int f) {
+    return ::savingGap(f, bclkBase, window_.settings().saveback);
+}
+
+void Run::toggleAutoRun(int agingTag) {
+    if (ui_.tmrStartAuto->Enabled()) {
         // A resume countdown runs: it is cancelled and nothing starts.
-        tmrStartAuto->SetEnabled(false);
-        tmrStartCountDown->SetEnabled(false);
-        Button4->SetEnabled(true);
+        ui_.tmrStartAuto->SetEnabled(false);
+        ui_.tmrStartCountDown->SetEnabled(false);
+        ui_.Button4->SetEnabled(true);
         return;
     }
     if (testing) {
-        Button2->Click();
+        toggleTest();
         stopNextAuto();
-        Button4->SetCaption("Auto");
-        Button2->SetVisible(true);
+        ui_.Button4->SetCaption("Auto");
+        ui_.Button2->SetVisible(true);
         return;
     }
     TmFile(FILE_DELETE);
     saveLastWorkingFsb(startBclk);
-    readTuningProfile(*this, &profile);
-    voltage->SetChecked(profile.autoVoltage != 0);
-    auto* button = dynamic_cast<TComponent*>(sender);
-    prepareAuto(voltage->Checked(), udSaveback->Position(), thermal->Checked(), button ? button->Tag() : 0);
-    Button2->SetVisible(false);
-    Button4->SetCaption("Stop");
-    Button4->SetEnabled(false);
-    Button2->Click();
-    Button4->SetEnabled(true);
-    Button6->Click();
+    readTuningProfile(window_.settings(), &profile);
+    window_.setVoltage(profile.autoVoltage != 0);
+    // Read after the profile has set the voltage box.
+    const RunSettings s = window_.settings();
+    prepareAuto(s.voltage, s.saveback[0], s.thermal, agingTag);
+    ui_.Button2->SetVisible(false);
+    ui_.Button4->SetCaption("Stop");
+    ui_.Button4->SetEnabled(false);
+    toggleTest();
+    ui_.Button4->SetEnabled(true);
+    showProgressScreens();
 }
 
-void TfrmPellamMain::Button5Click(TObject*) {
-    Button5->SetCaption(testing ? "Aging" : "Stop");
-    Button4->SetVisible(testing);
-    Button5->SetEnabled(false);
-    Button4Click(Button5);
-    Button5->SetEnabled(true);
+void Run::toggleAgingRun() {
+    ui_.Button5->SetCaption(testing ? "Aging" : "Stop");
+    ui_.Button4->SetVisible(testing);
+    ui_.Button5->SetEnabled(false);
+    toggleAutoRun(1);
+    ui_.Button5->SetEnabled(true);
 }
 
-void TfrmPellamMain::prepareAuto(bool voltageOn, int gap, bool disableTm, int agingTag) {
+void Run::prepareAuto(bool voltageOn, int gap, bool disableTm, int agingTag) {
     autoMode = true;
     autoVoltage = voltageOn;
     currentGap = gap;
@@ -177,8 +189,8 @@ void TfrmPellamMain::prepareAuto(bool voltageOn, int gap, bool disableTm, int ag
     if (disableTm) setTmEnabled(false);
     setBootStatus(1, 8);
     if (getCurrentOption(ITEM_AGING_RESTART) == 1) saveOption(ITEM_AGING_RESTART, 0);
-    saveOption(ITEM_SAFEBOOT, static_cast<uint32_t>(udSafeboot->Position()));
-    Sleep(kSafeBootSettleMs);
+    saveOption(ITEM_SAFEBOOT, static_cast<uint32_t>(window_.settings().safeboot));
+    Sleep(runDelays.safeBootSettleMs);
     if (voltageOn) return;
 
     addLog("set voltage as current value once and will not apply voltage data...");
@@ -198,54 +210,54 @@ void TfrmPellamMain::prepareAuto(bool voltageOn, int gap, bool disableTm, int ag
     }
 }
 
-void TfrmPellamMain::Button2Click(TObject*) {
+void Run::toggleTest() {
     // The heartbeat renews the kick budget while a test runs, manual or automatic.
+    const bool watchdog = window_.settings().watchdog;
     if (testing) {
-        if (cbWatchdog->Checked()) controlWatchdog(false);
-        tmrIAmAlive->SetEnabled(false);
+        if (watchdog) controlWatchdog(false);
+        ui_.tmrIAmAlive->SetEnabled(false);
         testing = false;
         logFailure([] { setBootExecute(true); });
         logFailure([] { setCrashDumpEnabled(kCrashDumpStop); });
-        tmrStopCalibrateTimer(this);
-        Button2->SetCaption("Test");
+        endStressTest();
+        ui_.Button2->SetCaption("Test");
         return;
     }
     resetWatchdogCount();
-    tmrIAmAlive->SetEnabled(true);
-    if (cbWatchdog->Checked()) controlWatchdog(true);
+    ui_.tmrIAmAlive->SetEnabled(true);
+    if (watchdog) controlWatchdog(true);
     logFailure([] { setBootExecute(false); });
     logFailure([] { setCrashDumpEnabled(0); });
-    Button2->SetCaption("Stop");
+    ui_.Button2->SetCaption("Stop");
     startTuningStep();
     testing = true;
-    Button3->SetEnabled(false);
+    ui_.Button3->SetEnabled(false);
 }
 
-void TfrmPellamMain::startTuningStep() {
+void Run::startTuningStep() {
     hdTuning_ = std::make_unique<Worker>([this] { tuningStepThread(); });
 }
 
-void TfrmPellamMain::tuningStepThread() {
+void Run::tuningStepThread() {
     clearLog();
     auto settings = std::make_shared<StepSettings>();
     workerSynchronize([this, settings] {
         StepSettings& s = *settings;
-        s.gui = gui->Checked();
+        const RunSettings w = window_.settings();
+        s.gui = w.gui;
         s.guiStarted = guiStarted;
         guiStarted = true;
-        s.tuning = cbTuning->Checked();
-        s.watchdog = cbWatchdog->Checked();
-        s.step = udStep->Position();
+        s.tuning = w.tuning;
+        s.watchdog = w.watchdog;
+        s.step = w.step;
         if (startFromLast) s.fromLast = lastWorkingFsb;
         startFromLast = false;
-        s.saveback[0] = udSaveback->Position();
-        s.saveback[1] = udSaveback2->Position();
-        s.saveback[2] = udSaveback3->Position();
+        s.clock = safeClockSettings();
     });
     const StepSettings& s = *settings;
     if (s.gui && s.guiStarted) {
         uiSafe->playStep(TThreadUiSafe::kEndOfStep);
-        workerSleep(2000);
+        workerSleep(runDelays.screenLongMs);
     }
 
     // A clock or ratio that cannot be read would make every value below wrong: the
@@ -259,7 +271,7 @@ void TfrmPellamMain::tuningStepThread() {
         if (!ratioRead) logRunLine(unreadableLine(ITEM_CPU_RATIO));
         logRunLine("***** pellam terminate at the stored safe clock..");
         workerSynchronize([this] {
-            if (testing) (autoMode ? Button4 : Button2)->Click();
+            if (testing) autoMode ? toggleAutoRun(0) : toggleTest();
         });
         return;
     }
@@ -274,7 +286,7 @@ void TfrmPellamMain::tuningStepThread() {
     if (s.gui) {
         uiSafe->playStep(0);
         uiSafe->showVoltage(1);
-        workerSleep(1000);
+        workerSleep(runDelays.screenShortMs);
     }
 
     if (autoMode) {
@@ -284,10 +296,10 @@ void TfrmPellamMain::tuningStepThread() {
             workerSynchronize([this] { concludeUnrecordedTry(); });
             return;
         }
-        storeSafeClock(cur, s.saveback);
+        storeSafeClock(cur, s.clock);
     }
 
-    if (s.tuning && autoVoltage) {
+    if (s.tuning && s.clock.voltage) {
         auto list = tuningList(nextMHz * ratio);
         addLog("");
         addLog("Set tuning data...." + IntToStr(nextMHz * ratio) + " MHz");
@@ -297,43 +309,43 @@ void TfrmPellamMain::tuningStepThread() {
 
     if (s.gui) {
         uiSafe->showVoltage(2);
-        workerSleep(2000);
+        workerSleep(runDelays.screenLongMs);
         uiSafe->showVoltage(3);
-        workerSleep(2000);
+        workerSleep(runDelays.screenLongMs);
         uiSafe->playStep(1);
         uiSafe->showCpuFrequency();
-        workerSleep(1000);
+        workerSleep(runDelays.screenShortMs);
     }
     if (s.watchdog) waitWatchdog();
 
     applyOption(ITEM_BCLK, static_cast<uint32_t>(next));
     const AnsiString clock = getOptionName(ITEM_BCLK, static_cast<int>(getCurrentOption(ITEM_BCLK)));
-    workerSynchronize([this, clock] { edtFsb->SetText(clock); });
+    workerSynchronize([this, clock] { window_.showClock(clock); });
     cacheItemText(ITEM_BCLK);
     cacheItemText(ITEM_CPU_RATIO);
 
     if (s.gui) {
         uiSafe->showCpuFrequency();
         uiSafe->refreshStatus();
-        workerSleep(2000);
+        workerSleep(runDelays.screenLongMs);
     }
-    workerSynchronize([this] { Button1->Click(); });
+    workerSynchronize([this] { startStressTest(); });
 }
 
-void TfrmPellamMain::tmrTakeABreakTimer(TObject*) {
-    ProgressBar2->SetPosition(ProgressBar2->Position() - 1);
-    if (ProgressBar2->Position() != 0) return;
-    tmrTakeABreak->SetEnabled(false);
+void Run::breakTick() {
+    ui_.ProgressBar2->SetPosition(ui_.ProgressBar2->Position() - 1);
+    if (ui_.ProgressBar2->Position() != 0) return;
+    ui_.tmrTakeABreak->SetEnabled(false);
     startTuningStep();
 }
 
-void TfrmPellamMain::endWorkers() {
-    tmrTakeABreak->SetEnabled(false);
+void Run::endWorkers() {
+    ui_.tmrTakeABreak->SetEnabled(false);
     if (hdTuning_) hdTuning_->stop();
     if (hdBurn_) hdBurn_->stop();
 }
 
-void TfrmPellamMain::stopNextAuto() {
+void Run::stopNextAuto() {
     endWorkers();
     saveOption(ITEM_SAFEBOOT, kSafeBootOff);
     autoMode = false;
@@ -353,7 +365,7 @@ void TfrmPellamMain::stopNextAuto() {
     }
 }
 
-void TfrmPellamMain::announceAllTriesUsed() {
+void Run::announceAllTriesUsed() {
     addLog("");
     addLog("");
     addLog("***** stop pellam..........");
@@ -361,46 +373,46 @@ void TfrmPellamMain::announceAllTriesUsed() {
     completeReason = 1;
 }
 
-void TfrmPellamMain::stopAllTriesUsed() {
+void Run::stopAllTriesUsed() {
     announceAllTriesUsed();
     if (testing)
-        Button4Click(Button4);  // the test and the run stop as "Stop" stops them
+        toggleAutoRun(0);  // the test and the run stop as "Stop" stops them
     else
         stopNextAuto();
 }
 
 // A try that cannot be recorded would let the machine hang and restart for ever at
 // its safe clock: the run ends as when all tries are used, and concludes.
-void TfrmPellamMain::concludeUnrecordedTry() {
+void Run::concludeUnrecordedTry() {
     if (progressScreens) progressScreens->closeStop();
     stopAllTriesUsed();
-    tmrDirect->SetEnabled(true);
+    ui_.tmrDirect->SetEnabled(true);
 }
 
-void TfrmPellamMain::setDramFrequency(int option) {
+void Run::setDramFrequency(int option) {
     saveOption(ITEM_DRAM_FREQ, static_cast<uint32_t>(option));
     agingLog("setDramFrequency - opt: " + IntToStr(option));
 }
 
 // Like the thermal reboot, but the run's restart entry stays as it is and no marker
 // is left: the next start finds the machine as after a hang at this step.
-void TfrmPellamMain::stressErrorReboot() {
+void Run::stressErrorReboot() {
     if (progressScreens) progressScreens->closeStop();
     keepAutorun = true;
-    Button4->Click();
+    toggleAutoRun(0);
     rebootSystem();
-    Close();
+    window_.closeWindow();
 }
 
-void TfrmPellamMain::thermalReboot() {
+void Run::thermalReboot() {
     if (progressScreens) progressScreens->closeStop();
     testFailure = "thermal threshold";  // the clock that tripped never counts as working
-    Button4->Click();
+    toggleAutoRun(0);
     setAutorun(true, 0);
     keepAutorun = true;
     TmFile(FILE_CREATE);
     rebootSystem();
     TmFile(FILE_CREATE);
-    Close();
+    window_.closeWindow();
     TmFile(FILE_CREATE);
 }

@@ -9,7 +9,7 @@
 // their order. A target swallows every exception; four of them (playStep,
 // showVoltage, showCpuFrequency, showUsage) first bring the application to the
 // foreground. Without progress windows (progressScreens null) the screen targets
-// reach nothing; tmReboot and stopFromGui run sequences of the control window.
+// reach nothing; tmReboot and stopFromGui run sequences of the run (Run.h).
 #pragma once
 
 #include "vcl/Classes.h"
@@ -54,7 +54,7 @@ public:
     void showGui(int mode);  // 1 tuning screens, 2 countdown screen
     // REQUIRES: `usages` holds `count` floats until the call returns.
     void showUsage(int memoryPercent, const float* usages, int count);
-    void tmReboot();     // the thermal reboot of the control window
+    void tmReboot();     // the thermal reboot of the run
     void stopFromGui();  // the stop from the progress screens
 
 protected:

@@ -1,4 +1,4 @@
-#include "app/RegisterAccess.h"
+#include "app/run/RegisterAccess.h"
 
 #include "base/LibraryLoader.h"
 #include "companions/TyIO/TyIO.h"

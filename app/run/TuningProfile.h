@@ -5,9 +5,8 @@
 // later, under HKEY_LOCAL_MACHINE before; read only, never created or written.
 #pragma once
 
-#include "app/RestartEntry.h"
-
-class TfrmPellamMain;
+#include "app/run/RestartEntry.h"
+#include "app/run/RunWindow.h"
 
 constexpr char kTuningProfileKey[] = "Software\\TARKA\\Strivo Profile";
 
@@ -16,9 +15,9 @@ struct tuningProfile {
     int autoVoltage = 0;  // 1: tune the voltages: "PellamVolt" (DWORD)
 };
 
-// Fills *profile: the defaults from the form (dramOption 3 when dram1333 is checked,
-// else 2; autoVoltage 1 when voltage is checked, else 0), then each value the
+// Fills *profile: the defaults from the window's settings (dramOption 3 when
+// dram1333 is checked, else 2; autoVoltage 1 when voltage is checked, else 0), then each value the
 // profile key holds. A missing key leaves the defaults; a value that is not a DWORD
 // keeps its default and gives the memo line "***** profile value <name> not read,
 // default kept: <error>". Nothing without a profile.
-void readTuningProfile(const TfrmPellamMain& form, tuningProfile* profile, VersionQuery query = GetVersionExA);
+void readTuningProfile(const RunSettings& settings, tuningProfile* profile, VersionQuery query = GetVersionExA);

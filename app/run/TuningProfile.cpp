@@ -1,6 +1,5 @@
-#include "app/TuningProfile.h"
+#include "app/run/TuningProfile.h"
 
-#include "app/Unit1.h"
 #include "base/MemoLog.h"
 #include "vcl/Registry.h"
 
@@ -19,10 +18,10 @@ void readProfileValue(const TRegistry& reg, const char* name, int* value) {
 
 }  // namespace
 
-void readTuningProfile(const TfrmPellamMain& form, tuningProfile* profile, VersionQuery query) {
+void readTuningProfile(const RunSettings& settings, tuningProfile* profile, VersionQuery query) {
     if (!profile) return;
-    profile->dramOption = form.dram1333->Checked() ? 3 : 2;
-    profile->autoVoltage = form.voltage->Checked() ? 1 : 0;
+    profile->dramOption = settings.dram1333 ? 3 : 2;
+    profile->autoVoltage = settings.voltage ? 1 : 0;
 
     TRegistry reg;
     reg.SetRootKey(isVistaOrLater(query) ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);

@@ -1,6 +1,7 @@
-#include "app/Worker.h"
+#include "app/run/Worker.h"
 
 #include "base/MemoLog.h"
+#include "base/Win32Check.h"
 #include "vcl/Classes.h"
 
 #include <stdexcept>
@@ -32,9 +33,12 @@ void waitOrStop(HANDLE event, DWORD ms) {
 Worker::Worker(std::function<void()> body)
     : body_(std::move(body)),
       cancel_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-      gate_(std::make_shared<WriteGate>()),
-      thread_(CreateThread(nullptr, 0, threadProc, this, 0, nullptr)) {
-    if (!cancel_ || !thread_) throw std::runtime_error("Worker: no thread");
+      gate_(std::make_shared<WriteGate>()) {
+    // The thread only once its cancel event exists: a stop must be able to end it.
+    if (!win32Check(static_cast<bool>(cancel_), "CreateEventA (worker cancel)"))
+        throw std::runtime_error("Worker: no cancel event");
+    thread_.reset(CreateThread(nullptr, 0, threadProc, this, 0, nullptr));
+    if (!win32Check(static_cast<bool>(thread_), "CreateThread")) throw std::runtime_error("Worker: no thread");
 }
 
 Worker::~Worker() {
@@ -45,10 +49,6 @@ void Worker::stop() {
     SetEvent(cancel_.get());
     closeWriteGate(*gate_);
     WaitForSingleObject(thread_.get(), INFINITE);
-}
-
-bool Worker::finished() const {
-    return WaitForSingleObject(thread_.get(), 0) == WAIT_OBJECT_0;
 }
 
 DWORD WINAPI Worker::threadProc(void* param) {

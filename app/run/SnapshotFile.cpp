@@ -1,4 +1,4 @@
-#include "app/SnapshotFile.h"
+#include "app/run/SnapshotFile.h"
 
 #include "firmware/ByteOrder.h"
 #include "firmware/ItemCatalog.h"

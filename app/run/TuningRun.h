@@ -1,5 +1,5 @@
 // TuningRun.h - the rules of a tuning step that need no window: the saving gap and
-// the try slot. The run itself is the control window's (Unit1.h).
+// the try slot. The run itself is Run (Run.h).
 #pragma once
 
 // The gap below base-clock option f that a step stores as its safe clock. Option f
@@ -15,8 +15,17 @@ int savingGap(int f, int base, const int saveback[3]);
 // currentTry: " + its number). Numbers count from 1. Does not write the files.
 void takeTrySlot(int cur);
 
+// What storing a safe clock reads of the run, taken on the main thread: a step
+// carries its own copy to its thread.
+struct SafeClockSettings {
+    int saveback[3] = {};  // the saving gaps, as for savingGap
+    int bclkBase = 0;      // bclkBase
+    int startBclk = 0;     // startBclk
+    bool voltage = false;  // autoVoltage: the run tunes the voltages
+};
+
 // Stores the safe clock below `cur` for the next boot: cur minus its saving gap
 // (which becomes currentGap), and with voltage tuning the firmware's tuning list
 // of that clock ("Save tuning data...." + MHz), unless it lies below startBclk.
-// saveback as for savingGap. Any thread.
-void storeSafeClock(int cur, const int saveback[3]);
+// Any thread.
+void storeSafeClock(int cur, const SafeClockSettings& settings);

@@ -1,6 +1,6 @@
-#include "app/RunStateFiles.h"
+#include "app/run/RunStateFiles.h"
 
-#include "app/RunState.h"
+#include "app/run/RunState.h"
 #include "base/AgingLog.h"
 #include "base/MemoLog.h"
 #include "base/ProgramFiles.h"

@@ -1,7 +1,6 @@
-#include "app/UiSafe.h"
+#include "app/run/UiSafe.h"
 
-#include "app/CommandLine.h"
-#include "app/Unit1.h"
+#include "app/run/Run.h"
 #include "vcl/Forms.h"
 
 #include <cstring>
@@ -114,14 +113,13 @@ void TThreadUiSafe::showUsage(int memoryPercent, const float* usages, int count)
 }
 
 void TThreadUiSafe::tmReboot() {
-    run(false, [] { frmPellamMain->thermalReboot(); });
+    run(false, [] {
+        if (currentRun) currentRun->thermalReboot();
+    });
 }
 
 void TThreadUiSafe::stopFromGui() {
     run(false, [] {
-        if (progressScreens) progressScreens->closeStop();
-        // "AUTO" stops a run or a countdown; with neither it would start a run.
-        if (frmPellamMain->testing || frmPellamMain->tmrStartAuto->Enabled()) frmPellamMain->Button4->Click();
-        if (closeByStop) frmPellamMain->Close();
+        if (currentRun) currentRun->stopFromGui();
     });
 }

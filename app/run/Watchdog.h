@@ -2,15 +2,15 @@
 // the main thread's heartbeat renews, the thread that kicks while a test runs, and
 // the wait for the next kick through the named event "ORVANE_WATCH_DOG".
 //
-//   WatchdogThread watchdog;  // waits, kicking nothing
-//   watchdog.resume();        // test start: a kick, then one every ~4 s
+//   WatchdogThread watchdog(runDelays.watchdogPeriodMs);  // waits, kicking nothing
+//   watchdog.resume();        // test start: a kick, then one every period (~4 s)
 //   watchdog.suspend();       // test stop: within a period it stops the firmware watchdog
 //
 // A frozen main thread stops renewing the budget: the thread then sends at most the
 // kicks left, and the firmware resets the machine.
 #pragma once
 
-#include "app/Worker.h"
+#include "app/run/Worker.h"
 #include "vcl/Handle.h"
 
 #include <atomic>
@@ -19,7 +19,6 @@
 constexpr int kWatchdogBudget = 5;
 constexpr uint32_t kWatchdogKick = 8000;  // the firmware's time-out of one kick
 constexpr uint32_t kWatchdogStop = 0;
-constexpr DWORD kWatchdogPeriodMs = 4000;  // between the end of one kick and the next
 
 // Kicks left before the budget is renewed (any thread); may go below 0.
 extern std::atomic<int> watchdogCount;
@@ -43,7 +42,8 @@ void waitWatchdog();
 // in progress. Not copyable.
 class WatchdogThread {
 public:
-    explicit WatchdogThread(DWORD periodMs = kWatchdogPeriodMs);
+    // `periodMs` between the end of one kick and the next (runDelays.watchdogPeriodMs).
+    explicit WatchdogThread(DWORD periodMs);
 
     // A kick, then the thread kicks every period. Memo line "ResumeThread(hdWatchdog)".
     void resume();

@@ -1,7 +1,7 @@
-#include "app/RestartEntry.h"
+#include "app/run/RestartEntry.h"
 
 #include "app/CommandLine.h"
-#include "app/RunState.h"
+#include "app/run/RunState.h"
 #include "base/AgingLog.h"
 #include "base/LibraryLoader.h"
 #include "companions/TyTaskSched/TyTaskSched.h"

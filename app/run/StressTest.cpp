@@ -1,7 +1,8 @@
-#include "app/StressTest.h"
+#include "app/run/StressTest.h"
 
 #include "base/MemoLog.h"
 #include "base/ProgramFiles.h"
+#include "base/Win32Check.h"
 #include "vcl/Handle.h"
 #include "vcl/SysUtils.h"
 
@@ -37,7 +38,9 @@ vcl::unique_handle startProgram(const AnsiString& commandLine, bool inheritHandl
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     std::vector<char> line(commandLine.c_str(), commandLine.c_str() + commandLine.Length() + 1);
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, inheritHandles, 0, nullptr, nullptr, &startup, &info))
+    if (!win32Check(CreateProcessA(nullptr, line.data(), nullptr, nullptr, inheritHandles, 0, nullptr, nullptr,
+                                   &startup, &info) != FALSE,
+                    "CreateProcessA " + commandLine))
         return {};
     vcl::unique_handle thread(info.hThread);
     return vcl::unique_handle(info.hProcess);

@@ -32,7 +32,6 @@ public:
 
     // No firmware write of the body happens after this returned. Not from the body.
     void stop();
-    bool finished() const;
     HANDLE handle() const { return thread_.get(); }
 
 private:

@@ -1,4 +1,4 @@
-#include "app/RunState.h"
+#include "app/run/RunState.h"
 
 int completeReason = 0;
 
@@ -11,3 +11,9 @@ std::atomic<bool> autoMode{false};
 std::atomic<bool> autoVoltage{false};
 std::atomic<int> currentGap{0};
 bool continueAuto = false;
+
+int defaultBclk = 0;
+int startBclk = 0;
+int bclkBase = 0;
+AnsiString defaultVoltageText[4];
+int agingMode = 0;

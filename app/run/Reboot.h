@@ -15,5 +15,5 @@ bool disablePrivilege(const char* name);
 
 // With "SeShutdownPrivilege" enabled, asks for a reboot that forces applications
 // to close (no reason code), then disables the privilege again. Returns at once;
-// Windows ends the program.
+// Windows ends the program. A privilege or request refused is logged (win32Check).
 void rebootSystem();

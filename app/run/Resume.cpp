@@ -1,16 +1,18 @@
 // What a start after a restart does: the resume decision at the end of the control
 // window's creation, the countdown to continue the run, and the conclusion.
 #include "app/CommandLine.h"
-#include "app/Reboot.h"
-#include "app/RunState.h"
-#include "app/RunStateFiles.h"
-#include "app/UiSafe.h"
-#include "app/Unit1.h"
+#include "app/run/Reboot.h"
+#include "app/run/Run.h"
+#include "app/run/RunDelays.h"
+#include "app/run/RunState.h"
+#include "app/run/RunStateFiles.h"
+#include "app/run/UiSafe.h"
 #include "base/AgingLog.h"
 #include "base/MemoLog.h"
 #include "firmware/ItemCatalog.h"
 #include "firmware/Items.h"
 #include "firmware/SaveApply.h"
+#include "vcl/Forms.h"
 
 #include <mmsystem.h>
 
@@ -20,7 +22,6 @@
 namespace {
 
 constexpr int kConcludedRise = 3;  // options above the default that a concluded run keeps at least
-constexpr DWORD kCounterCloseMs = 500;
 
 AnsiString bclkText(int option) {
     return getOptionName(ITEM_BCLK, option);
@@ -36,7 +37,7 @@ AnsiString tryLine(int slot) {
 
 }  // namespace
 
-bool TfrmPellamMain::resumeDecision() {
+bool Run::resumeDecision() {
     addLog("Will continue pellam progress.............");
     shouldSave = lastWorkingFsb - savingGap(lastWorkingFsb);
     const int cur = currentBclk();
@@ -53,9 +54,9 @@ bool TfrmPellamMain::resumeDecision() {
     }
     // A run that concludes on the marker keeps it, like its restart entry, until the
     // conclusion has ended: a start cut short before then concludes again.
-    if (!(marker && warmboot->Checked() && agingMode != 1)) TmFile(FILE_DELETE);
+    if (!(marker && window_.settings().warmboot && agingMode != 1)) TmFile(FILE_DELETE);
 
-    if (!((dropped || marker) && warmboot->Checked())) {
+    if (!((dropped || marker) && window_.settings().warmboot)) {
         continueAuto = true;
     } else if (agingMode == 1) {
         if (dropped) agingLog("***** ec reset.. and end this cycle...");
@@ -96,7 +97,7 @@ bool TfrmPellamMain::resumeDecision() {
 }
 
 // The default clock for the next boot, fresh tries, and a reboot into a new cycle.
-void TfrmPellamMain::agingRestart() {
+void Run::agingRestart() {
     saveLastWorkingFsb(defaultBclk);
     agingLog("restart, boot frequency: " + bclkText(currentBclk()) + "MHz");
     currentTry = 0;
@@ -112,50 +113,53 @@ void TfrmPellamMain::agingRestart() {
     rebootSystem();
 }
 
-void TfrmPellamMain::startCountdown() {
+void Run::startCountdown() {
     continuing = true;
     agingLog("restart, boot frequency: " + bclkText(currentBclk()) + "MHz" +
              ", last overclocking: " + bclkText(lastWorkingFsb) + "MHz");
-    const int seconds = static_cast<int>(tmrStartAuto->Interval() / 1000);
+    const int seconds = static_cast<int>(ui_.tmrStartAuto->Interval() / 1000);
     addLog("count " + IntToStr(seconds) + " seconds to continue pellam...");
-    Button4->SetEnabled(false);
+    ui_.Button4->SetEnabled(false);
     if (agingMode) {
-        Button4->SetVisible(false);
-        Button5->SetEnabled(false);
+        ui_.Button4->SetVisible(false);
+        ui_.Button5->SetEnabled(false);
     }
-    tmrStartAuto->SetEnabled(true);
+    ui_.tmrStartAuto->SetEnabled(true);
     countdownStart = timeGetTime();
-    ProgressBar2->SetMax(seconds);
-    ProgressBar2->SetPosition(seconds);
-    tmrStartCountDown->SetEnabled(true);
+    ui_.ProgressBar2->SetMax(seconds);
+    ui_.ProgressBar2->SetPosition(seconds);
+    ui_.tmrStartCountDown->SetEnabled(true);
 }
 
-void TfrmPellamMain::tmrStartCountDownTimer(TObject*) {
+void Run::countdownTick() {
     bringToFront(Application->Handle());
-    const long long left = static_cast<long long>(tmrStartAuto->Interval()) - (timeGetTime() - countdownStart);
+    const long long left = static_cast<long long>(ui_.tmrStartAuto->Interval()) - (timeGetTime() - countdownStart);
     const int seconds = static_cast<int>(std::max(0LL, left) / 1000);
-    ProgressBar2->SetPosition(seconds);
-    if (gui->Checked()) uiSafe->showCounter(seconds);
+    ui_.ProgressBar2->SetPosition(seconds);
+    if (window_.settings().gui) uiSafe->showCounter(seconds);
 }
 
-void TfrmPellamMain::tmrStartAutoTimer(TObject*) {
-    tmrStartCountDown->SetEnabled(false);
-    tmrStartAuto->SetEnabled(false);
+void Run::countdownEnded() {
+    ui_.tmrStartCountDown->SetEnabled(false);
+    ui_.tmrStartAuto->SetEnabled(false);
     saveOption(ITEM_SAFEBOOT, kSafeBootOff);
-    ProgressBar2->SetPosition(0);
-    if (gui->Checked()) {
+    ui_.ProgressBar2->SetPosition(0);
+    if (window_.settings().gui) {
         uiSafe->showCounter(0);
-        Sleep(kCounterCloseMs);
+        Sleep(runDelays.counterCloseMs);
         uiSafe->closeCounter();
     }
-    (agingMode ? Button5 : Button4)->Click();
+    if (agingMode)
+        toggleAgingRun();
+    else
+        toggleAutoRun(0);
 }
 
-void TfrmPellamMain::tmrDirectTimer(TObject*) {
-    tmrDirect->SetEnabled(false);
-    if (!swDebug) gui->SetChecked(true);
+void Run::directStart() {
+    ui_.tmrDirect->SetEnabled(false);
+    if (!swDebug) window_.setGui(true);
     if (completeReason <= 0) {
-        Button4->Click();
+        toggleAutoRun(0);
         return;
     }
     const int least = defaultBclk + kConcludedRise;

@@ -1,7 +1,8 @@
-#include "app/Watchdog.h"
+#include "app/run/Watchdog.h"
 
 #include "base/AgingLog.h"
 #include "base/MemoLog.h"
+#include "base/Win32Check.h"
 #include "firmware/AcpiDriver.h"
 #include "firmware/AcpiInterface.h"
 #include "firmware/ItemCatalog.h"
@@ -11,25 +12,29 @@
 #include <mmsystem.h>
 
 #include <mutex>
+#include <stdexcept>
 
 std::atomic<int> watchdogCount{kWatchdogBudget};
 
 namespace {
 
 constexpr char kWatchdogEventName[] = "ORVANE_WATCH_DOG";
-constexpr DWORD kEventAllAccess = 0x1F0003;
 
 std::once_flag eventOnce;
 vcl::unique_handle watchdogEvent;
 std::atomic<HANDLE> watchdogEventHandle{nullptr};  // set once the event exists
 
 void createEvent() {
-    watchdogEvent.reset(CreateEventA(nullptr, FALSE, TRUE, kWatchdogEventName));
-    if (GetLastError() == ERROR_ALREADY_EXISTS)
-        watchdogEvent.reset(OpenEventA(kEventAllAccess, TRUE, kWatchdogEventName));
-    else
-        SetEvent(watchdogEvent.get());
+    watchdogEvent = createOrOpenEvent(kWatchdogEventName);
     watchdogEventHandle = watchdogEvent.get();
+}
+
+// The thread's resume event; the thread cannot start without it.
+HANDLE checkedEvent() {
+    HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!win32Check(event != nullptr, "CreateEventA (watchdog resume)"))
+        throw std::runtime_error("WatchdogThread: no resume event");
+    return event;
 }
 
 // `ms` from now, measured on the multimedia clock.
@@ -60,7 +65,7 @@ void waitWatchdog() {
 }
 
 WatchdogThread::WatchdogThread(DWORD periodMs)
-    : periodMs_(periodMs), running_(CreateEventA(nullptr, FALSE, FALSE, nullptr)), worker_([this] { run(); }) {}
+    : periodMs_(periodMs), running_(checkedEvent()), worker_([this] { run(); }) {}
 
 void WatchdogThread::resume() {
     setWatchdog(kWatchdogKick);

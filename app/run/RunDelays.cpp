@@ -1,0 +1,3 @@
+#include "app/run/RunDelays.h"
+
+RunDelays runDelays;
