@@ -120,10 +120,12 @@ public:
     void Button1Click(TObject* sender);           // "Burn": starts the stress start thread
     void tmrStopCalibrateTimer(TObject* sender);  // end of the stress test
     void tmrCalitrateProgressTimer(TObject* sender);
-    void tmrCpuUsageTimer(TObject* sender);
     void tmrStartCountDownTimer(TObject* sender);
     void tmrStartAutoTimer(TObject* sender);
     void tmrDirectTimer(TObject* sender);  // a direct start, or the conclusion, which stops the run last
+
+    // The load gauges and memory labels during a stress test (the window's own).
+    void tmrCpuUsageTimer(TObject* sender);
 
     Run& run() { return *run_; }
 
