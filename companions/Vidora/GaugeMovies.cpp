@@ -30,8 +30,12 @@ public:
         }
         const double part = std::clamp(static_cast<double>(value_) / max_, 0.0, 1.0);
         if (part != fill_.target() || !shown()) {
+            const int before = percent();
             fill_.set(part, clock(), shown());
-            stillChanged();
+            if (percent() != before)
+                coverChanged();
+            else
+                movingChanged();
         }
         return true;
     }
@@ -78,14 +82,15 @@ protected:
         const float r = track.Height / 2;
         const Pen rim(Color(110, 255, 255, 255), 1);
         paint::drawRoundRect(g, rim, track, r);
-        const std::wstring percent = std::to_wstring(static_cast<int>(fill_.target() * 100)) + L"%";
-        paint::glowText(g, percent, RectF(track.X, track.Y, track.Width - r, track.Height), designHeight() * 0.5f, ink_,
-                        0xA0000000u, StringAlignmentFar);
+        paint::glowText(g, std::to_wstring(percent()) + L"%", RectF(track.X, track.Y, track.Width - r, track.Height),
+                        designHeight() * 0.5f, ink_, 0xA0000000u, StringAlignmentFar);
     }
     bool hasCover() const override { return true; }
 
 private:
     RectF trackBox() const { return RectF(2, 3, designWidth() - 4, designHeight() - 6); }
+    // The percent that the cover shows.
+    int percent() const { return static_cast<int>(fill_.target() * 100); }
 
     uint32_t track_, fillColour_, ink_;
     int max_ = 100;
@@ -110,7 +115,7 @@ public:
         const int value = std::clamp(*number, 0, 100);
         if (value != needle_.target() || !shown()) {
             needle_.set(value, clock(), shown());
-            stillChanged();
+            coverChanged();
         }
         return true;
     }
@@ -177,6 +182,7 @@ protected:
                         d.size * 0.08f, true, 0xFF8FA3B8u);
     }
     bool hasCover() const override { return true; }
+    std::optional<int> coverKey() const override { return static_cast<int>(needle_.target()); }
 
 private:
     struct Geometry {

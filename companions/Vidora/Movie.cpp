@@ -33,8 +33,13 @@ void Movie::render(uint32_t* pixels, int width, int height) {
         width_ = width;
         height_ = height;
         drawLayer(still_, &Movie::drawStillLayer);
-        if (hasCover()) drawLayer(cover_, &Movie::drawCover);
         stillValid_ = true;
+        coverValid_ = false;
+        keptCovers_.clear();
+    }
+    if (!coverValid_) {
+        if (hasCover()) refreshCover();
+        coverValid_ = true;
     }
     std::copy(still_.begin(), still_.end(), pixels);
     {
@@ -57,6 +62,22 @@ void Movie::render(uint32_t* pixels, int width, int height) {
         }
     }
     changed_ = false;
+}
+
+void Movie::refreshCover() {
+    const std::optional<int> key = coverKey();
+    if (key) {
+        const auto kept = std::find_if(keptCovers_.begin(), keptCovers_.end(),
+                                       [&](const auto& cover) { return cover.first == *key; });
+        if (kept != keptCovers_.end()) {
+            cover_ = kept->second;
+            return;
+        }
+    }
+    drawLayer(cover_, &Movie::drawCover);
+    if (!key) return;
+    if (keptCovers_.size() == kKeptCovers) keptCovers_.erase(keptCovers_.begin());
+    keptCovers_.emplace_back(*key, cover_);
 }
 
 void Movie::drawLayer(std::vector<uint32_t>& picture, void (Movie::*layer)(Graphics&) const) {
@@ -88,6 +109,7 @@ void Easing::set(double target, double now, bool animated) {
     to_ = target;
     start_ = now;
     duration_ = animated ? kFullMoveSeconds * std::sqrt(std::min(1.0, std::abs(to_ - from_) / range_)) : 0;
+    if (duration_ < kShortestMoveSeconds) duration_ = 0;
 }
 
 double Easing::at(double now) const {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Movie {
@@ -47,8 +48,13 @@ public:
     virtual bool moving() const { return false; }
     // Whether the picture differs from the last frame rendered.
     bool changed() const { return changed_ || moving(); }
-    // Moves the animation on by `seconds`.
-    void advance(double seconds) { clock_ += seconds; }
+    // Moves the animation on by `seconds`; a motion that ends meanwhile leaves its
+    // resting picture to be drawn.
+    void advance(double seconds) {
+        const bool wasMoving = moving();
+        clock_ += seconds;
+        if (wasMoving && !moving()) changed_ = true;
+    }
     // Whether the movie shows: a change while it is hidden takes effect at once, with
     // no motion toward it.
     void setShown(bool shown) { shown_ = shown; }
@@ -76,8 +82,14 @@ protected:
     virtual void drawMoving(Gdiplus::Graphics&) const {}
     virtual void drawCover(Gdiplus::Graphics&) const {}
     virtual bool hasCover() const { return false; }
+    // A number that names the cover's look when the cover shows only the movie's value:
+    // covers drawn for the last few such numbers are kept, so that a value that comes
+    // back (a load going up and down) is not drawn again. None by default.
+    virtual std::optional<int> coverKey() const { return std::nullopt; }
     // The still parts or the cover change: both are drawn again for the next frame.
     void stillChanged() { stillValid_ = false, changed_ = true; }
+    // Only the cover and the moving parts change: the still parts are kept.
+    void coverChanged() { coverValid_ = false, changed_ = true; }
     // Only the moving parts change.
     void movingChanged() { changed_ = true; }
 
@@ -92,6 +104,8 @@ private:
     void drawLayer(std::vector<uint32_t>& picture, void (Movie::*layer)(Gdiplus::Graphics&) const);
     void drawStillLayer(Gdiplus::Graphics& g) const;
     void prepare(Gdiplus::Graphics& g) const;
+    // Makes cover_ the cover of the movie's present state.
+    void refreshCover();
 
     float designWidth_ = 0;
     float designHeight_ = 0;
@@ -103,16 +117,22 @@ private:
     bool changed_ = true;
     // The still parts and the cover at the size of the last frame.
     std::vector<uint32_t> still_, cover_;
+    // Covers by coverKey(), oldest first, drawn since the still parts were.
+    static constexpr size_t kKeptCovers = 8;
+    std::vector<std::pair<int, std::vector<uint32_t>>> keptCovers_;
     int width_ = 0, height_ = 0;
     bool stillValid_ = false;
+    bool coverValid_ = false;
 };
 
 // A shown value that moves to each new one it is given, fast at first and settling
 // (a needle, a bar): a move over the whole range takes kFullMoveSeconds, a shorter
-// one less, as under a constant pull.
+// one less, as under a constant pull. A move so short that it would be over within
+// kShortestMoveSeconds (two frames of the animation) is made at once.
 class Easing {
 public:
     static constexpr double kFullMoveSeconds = 0.6;
+    static constexpr double kShortestMoveSeconds = 0.08;
 
     explicit Easing(double range) : range_(range) {}
     // Moves toward `target` from `now` on (the movie's clock), or jumps to it when not

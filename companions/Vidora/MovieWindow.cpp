@@ -115,8 +115,9 @@ MovieWindow::~MovieWindow() {
 
 bool MovieWindow::call(const std::wstring& name, const std::wstring& argument) {
     if (!movie_ || !movie_->call(name, argument)) return false;
-    present();
+    // A movie that starts to move draws its first frame on the next tick.
     animate();
+    if (!movie_->moving()) present();
     return true;
 }
 

@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTestSeconds = 180;
-constexpr DWORD kSettleMs = 5000;   // with the stress programs all started, before the window
+constexpr DWORD kSettleMs = 10000;  // with the stress programs all started, before the window
 constexpr DWORD kWindowMs = 30000;  // the measured window, well inside the test
 constexpr double kGoalPercent = 1;
 constexpr DWORD kStartLimitMs = 150000;  // for the run to reach its steady stress test
@@ -180,11 +180,13 @@ int bench::run() {
     const Program program(prepareProgram());
     const double started = now();
     // The program starts its memory test programs one after the other (one for each
-    // GiB of free memory), which costs it time of its own: the window begins once
-    // their number has stayed the same for a while.
+    // GiB of free memory) after the CPU stress program, which costs it time of its
+    // own: the window begins once both kinds run and their number has stayed the same
+    // for a while.
     size_t children = 0;
     double settledSince = now();
-    while (childrenOf(program.id(), "Heatrun.exe").empty() || (now() - settledSince) * 1000 < kSettleMs) {
+    while (childrenOf(program.id(), "Heatrun.exe").empty() || childrenOf(program.id(), "Memprobe.exe").empty() ||
+           (now() - settledSince) * 1000 < kSettleMs) {
         if (!program.running()) throw std::runtime_error("the program ended before its stress test");
         if ((now() - started) * 1000 > kStartLimitMs) throw std::runtime_error("no steady stress test in time");
         const size_t count = childrenOf(program.id()).size();

@@ -337,6 +337,13 @@ struct HookOwner {
     ~HookOwner() { UnhookWindowsHookEx(hook); }
 };
 
+// The timer messages that TimerCount's hook counts while the messages of `ms` run.
+int ticksIn(DWORD ms) {
+    TimerCount::count = 0;
+    guitest::pumpUntil([] { return false; }, ms);
+    return TimerCount::count;
+}
+
 void show(HWND window, bool visible = true) {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
@@ -347,11 +354,6 @@ void show(HWND window, bool visible = true) {
 // never animates, and a change while it is hidden shows at once when it shows.
 TEST_F(VidoraTest, AnimatesOnlyWhileSomethingMovesAndShows) {
     const HookOwner hook{SetWindowsHookExW(WH_GETMESSAGE, TimerCount::hook, nullptr, GetCurrentThreadId())};
-    auto ticksIn = [](DWORD ms) {
-        TimerCount::count = 0;
-        guitest::pumpUntil([] { return false; }, ms);
-        return TimerCount::count;
-    };
 
     HWND stage = shipped(L"motherboard001.swf");
     ASSERT_EQ(call(stage, L"externalCommand", L"playstress"), 1);
@@ -405,6 +407,64 @@ TEST_F(VidoraTest, AnimatesOnlyWhileSomethingMovesAndShows) {
     HWND button = shipped(L"stop02.swf");
     show(button);
     EXPECT_EQ(ticksIn(300), 0);
+}
+
+// How many fully opaque pixels of `picture` (the movie window's, width x height) the
+// screen does not show at the window's place.
+int unshownPixels(HWND window, const std::vector<uint32_t>& picture, int width, int height) {
+    RECT at{};
+    GetWindowRect(window, &at);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    vcl::unique_hdc dc(CreateCompatibleDC(nullptr));
+    vcl::unique_hbitmap shot(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!shot) return -1;
+    {
+        vcl::unique_select_object select(dc.get(), shot.get());
+        vcl::unique_hdc_window screen(nullptr);
+        BitBlt(dc.get(), 0, 0, width, height, screen.get(), at.left, at.top, SRCCOPY);
+        GdiFlush();
+    }
+    const auto* screenPixels = static_cast<const uint32_t*>(bits);
+    int unshown = 0;
+    for (size_t i = 0; i < picture.size(); ++i)
+        if (picture[i] >> 24 == 0xFF) unshown += (screenPixels[i] & 0xFFFFFF) != (picture[i] & 0xFFFFFF);
+    return unshown;
+}
+
+// A needle's move of a point or so is made at once, with no frames between; a load
+// that comes back looks as when it was first drawn.
+TEST_F(VidoraTest, AShortMoveIsMadeAtOnceAndALoadThatComesBackLooksTheSame) {
+    const HookOwner hook{SetWindowsHookExW(WH_GETMESSAGE, TimerCount::hook, nullptr, GetCurrentThreadId())};
+    HWND moved = shipped(L"clock_small.swf");
+    HWND direct = shipped(L"clock_small.swf");
+    SetWindowPos(direct, nullptr, 200, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    show(moved);
+    show(direct);
+    ASSERT_EQ(call(moved, L"doPercentage", L"50"), 1);
+    guitest::pumpUntil([] { return false; }, 1500);
+    ASSERT_EQ(ticksIn(300), 0) << "the needle never stopped";
+
+    ASSERT_EQ(call(moved, L"doPercentage", L"51"), 1);
+    EXPECT_EQ(ticksIn(200), 0) << "a move of one point animated";
+    EXPECT_EQ(unshownPixels(moved, picture(moved, 85, 85), 85, 85), 0) << "the move is not on the screen";
+    ASSERT_EQ(call(direct, L"doPercentage", L"51"), 1);
+    guitest::pumpUntil([] { return false; }, 1500);
+    const std::vector<uint32_t> at51 = picture(direct, 85, 85);
+    EXPECT_EQ(picture(moved, 85, 85), at51);
+
+    // Away and back: from here on the cover of 51 is a kept one.
+    for (const wchar_t* load : {L"90", L"51"}) {
+        ASSERT_EQ(call(moved, L"doPercentage", load), 1);
+        guitest::pumpUntil([] { return false; }, 1500);
+    }
+    EXPECT_EQ(picture(moved, 85, 85), at51);
+    ASSERT_EQ(call(moved, L"doPercentage", L"90"), 1);
+    guitest::pumpUntil([] { return false; }, 1500);
+    const std::vector<uint32_t> at90 = picture(moved, 85, 85);
+    EXPECT_NE(at90, at51);
+    EXPECT_EQ(unshownPixels(moved, at90, 85, 85), 0) << "the screen does not show the needle at rest";
 }
 
 }  // namespace
