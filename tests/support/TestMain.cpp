@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -16,8 +17,17 @@ namespace {
 
 class HangWatchdog : public testing::EmptyTestEventListener {
 public:
-    explicit HangWatchdog(std::chrono::seconds limit) : limit_(limit) {
-        std::thread([this] { watch(); }).detach();
+    explicit HangWatchdog(std::chrono::seconds limit) : limit_(limit), thread_([this] { watch(); }) {}
+
+    // Ends the watching thread. Called before main returns: a thread still
+    // sleeping while the C runtime runs its exit handlers can deadlock the exit.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
     }
 
     void OnTestStart(const testing::TestInfo& info) override {
@@ -34,9 +44,8 @@ public:
 
 private:
     void watch() {
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping_; })) {
             if (running_ && std::chrono::steady_clock::now() - started_ > limit_) {
                 std::fprintf(stderr, "\n*** test %s hung for more than %lld s: aborting\n", current_.c_str(),
                              static_cast<long long>(limit_.count()));
@@ -52,6 +61,9 @@ private:
     std::string current_;
     std::chrono::steady_clock::time_point started_;
     bool running_ = false;
+    bool stopping_ = false;
+    std::condition_variable wake_;
+    std::thread thread_;  // last: starts once the members above exist
 };
 
 std::chrono::seconds testLimit() {
@@ -78,7 +90,10 @@ int main(int argc, char** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(reportCrash);
     testing::InitGoogleTest(&argc, argv);
-    // The listener list owns the watchdog; it lives until the process ends.
-    testing::UnitTest::GetInstance()->listeners().Append(new HangWatchdog(testLimit()));
-    return RUN_ALL_TESTS();
+    // The listener list owns the watchdog; its thread ends before the process does.
+    auto* watchdog = new HangWatchdog(testLimit());
+    testing::UnitTest::GetInstance()->listeners().Append(watchdog);
+    const int result = RUN_ALL_TESTS();
+    watchdog->stop();
+    return result;
 }
