@@ -20,6 +20,9 @@ template=$build/machine-test-template
 export PELLAM_MACHINE_PREFIX=$dir/prefix
 # The stress programs load two processors each, whatever the machine has.
 export PELLAM_HEATRUN_MAX=2
+# The machine has a screen of its own (tools/machine starts one when no display is
+# set): its full-screen windows then cover no window of a test beside it.
+unset DISPLAY
 sim=$dir/sim
 log=$sim/PellamSim.aging.log
 report=$dir/machine.txt
