@@ -193,7 +193,6 @@ void TfrmPellamMain::tmrDirectTimer(TObject*) {
 
 RunSettings TfrmPellamMain::settings() const {
     RunSettings s;
-    s.gui = gui->Checked();
     s.tuning = cbTuning->Checked();
     s.watchdog = cbWatchdog->Checked();
     s.cpuStress = cpustress->Checked();
@@ -210,6 +209,10 @@ RunSettings TfrmPellamMain::settings() const {
     s.safeboot = udSafeboot->Position();
     s.breakSeconds = udBreak->Position();
     return s;
+}
+
+bool TfrmPellamMain::guiChecked() const {
+    return gui->Checked();
 }
 
 void TfrmPellamMain::setVoltage(bool on) {

@@ -131,6 +131,7 @@ public:
 
     // RunWindow.
     RunSettings settings() const override;
+    bool guiChecked() const override;
     void setVoltage(bool on) override;
     void setGui(bool on) override;
     void showClock(const AnsiString& mhz) override;

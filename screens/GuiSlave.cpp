@@ -101,7 +101,6 @@ void TfrmGuiSlave::showMovies(int mask, bool visible) {
     const Geometry g = geometry();
     const int groups = mask & (kVoltageGroup | kFrequencyGroup | kUsageGroup);
     groupsShown_ = visible ? groupsShown_ | groups : groupsShown_ & ~groups;
-    placedFor_ = {g.width, g.height};
     if (mask & kVoltageGroup) place(movies[kVoltageSlot], (g.width - 800) / 2, 500 - g.yoff, visible);
     if (mask & kFrequencyGroup) {
         place(movies[kBclkSlot], g.b2 + 10, 410 - g.yoff, visible);
@@ -175,18 +174,15 @@ void TfrmGuiSlave::showCpuFrequency() {
 
 void TfrmGuiSlave::showStressTest(int progress) {
     locked([&] {
-        const Geometry g = geometry();
-        // While the test runs the groups stay as the last update left them: placing and
-        // showing again the windows that already stand there would only cost time.
-        if (groupsShown_ != kUsageGroup || placedFor_.cx != g.width || placedFor_.cy != g.height) {
+        // While the test runs the dials, the bar and the captions stay as the first
+        // update of the test left them (placing, drawing and pushing them again every
+        // second would only cost the test time): only the bar moves on. Another stage,
+        // a close or a new screen size (WM_DISPLAYCHANGE) has them placed and drawn anew.
+        const bool standing = groupsShown_ == kUsageGroup && pushed_ == BackgroundStressTest;
+        if (!standing) {
+            const Geometry g = geometry();
             showMovies(kVoltageGroup | kFrequencyGroup, false);
             showMovies(kUsageGroup, true);
-        }
-        TBitmap* captions = BackgroundStressTest->Picture()->Bitmap();
-        // The captions stay while the test runs: drawn and pushed once, not every second.
-        const bool shown =
-            pushed_ == BackgroundStressTest && captions->Width() == g.width && captions->Height() == g.height;
-        if (!shown) {
             clearImage(BackgroundStressTest, g.width, g.height);
             const int y0 = g.height < 800 ? 450 : 500;
             drawText(BackgroundStressTest, g.b + 135, y0, translateStr("Physical Memory"), 0xFF00FFFF, kCaptionSize);
@@ -195,8 +191,13 @@ void TfrmGuiSlave::showStressTest(int progress) {
                      kCaptionSize);
         }
         movies[kProgressSlot]->CallFunction(L"doPercentage", progress + 1);
-        if (!shown) push(BackgroundStressTest);
+        if (!standing) push(BackgroundStressTest);
     });
+}
+
+void TfrmGuiSlave::Dispatch(TMessage& message) {
+    TProgressForm::Dispatch(message);
+    if (message.Msg == WM_DISPLAYCHANGE) pushed_ = nullptr;
 }
 
 void TfrmGuiSlave::showUsage(int memoryPercent, const float* cpuUsage, int count) {

@@ -46,6 +46,9 @@ public:
     void FormCreate(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
 
+protected:
+    void Dispatch(TMessage& message) override;
+
 private:
     // Runs `update` holding the lock; gives up (changing nothing) when the lock stays
     // taken for 1000 ms.
@@ -58,7 +61,6 @@ private:
     int dials_ = 0;
     TImage* pushed_ = nullptr;  // the picture the window shows
     int groupsShown_ = 0;       // the groups shown by the last showMovies calls
-    SIZE placedFor_{};          // the screen size they were placed for
 };
 
 extern TfrmGuiSlave* frmGuiSlave;

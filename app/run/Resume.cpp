@@ -136,7 +136,7 @@ void Run::countdownTick() {
     const long long left = static_cast<long long>(ui_.tmrStartAuto->Interval()) - (timeGetTime() - countdownStart);
     const int seconds = static_cast<int>(std::max(0LL, left) / 1000);
     ui_.ProgressBar2->SetPosition(seconds);
-    if (window_.settings().gui) uiSafe->showCounter(seconds);
+    if (window_.guiChecked()) uiSafe->showCounter(seconds);
 }
 
 void Run::countdownEnded() {
@@ -144,7 +144,7 @@ void Run::countdownEnded() {
     ui_.tmrStartAuto->SetEnabled(false);
     saveOption(ITEM_SAFEBOOT, kSafeBootOff);
     ui_.ProgressBar2->SetPosition(0);
-    if (window_.settings().gui) {
+    if (window_.guiChecked()) {
         uiSafe->showCounter(0);
         Sleep(runDelays.counterCloseMs);
         uiSafe->closeCounter();

@@ -40,7 +40,7 @@ void Run::windowClosing() {
 }
 
 void Run::showProgressScreens() {
-    if (window_.settings().gui) uiSafe->showGui(1);
+    if (window_.guiChecked()) uiSafe->showGui(1);
 }
 
 void Run::startFromLastWorking() {

@@ -12,7 +12,6 @@
 
 // The setting controls' values, read together on the main thread.
 struct RunSettings {
-    bool gui = false;         // gui: the progress screens
     bool tuning = false;      // cbTuning
     bool watchdog = false;    // cbWatchdog
     bool cpuStress = false;   // cpustress
@@ -32,6 +31,9 @@ class RunWindow {
 public:
     virtual ~RunWindow() = default;
     virtual RunSettings settings() const = 0;
+    // The gui box (the progress screens) alone: read at every tick of a stress test,
+    // where reading all the settings would cost the test more than the screens do.
+    virtual bool guiChecked() const = 0;
     virtual void setVoltage(bool on) = 0;               // the voltage box, from the tuning profile
     virtual void setGui(bool on) = 0;                   // the gui box, at a direct start
     virtual void showClock(const AnsiString& mhz) = 0;  // the current clock (edtFsb)

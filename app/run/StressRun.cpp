@@ -44,7 +44,7 @@ void Run::burnThread() {
         takeStressReport();
         ui_.ProgressBar1->SetPosition(0);
         const RunSettings w = window_.settings();
-        settings->gui = w.gui;
+        settings->gui = window_.guiChecked();
         settings->cpuStress = w.cpuStress;
         settings->memoryTest = w.memoryTest;
         settings->watchdog = w.watchdog;
@@ -87,7 +87,7 @@ void Run::endStressTest() {
     ui_.tmrCalitrateProgress->SetEnabled(false);
     ui_.tmrCpuUsage->SetEnabled(false);
     ui_.ProgressBar1->SetPosition(ui_.ProgressBar1->Max());
-    if (window_.settings().gui) uiSafe->showStressTest(ui_.ProgressBar1->Max());
+    if (window_.guiChecked()) uiSafe->showStressTest(ui_.ProgressBar1->Max());
     // A failed test never records its clock; a wrong result sent before the programs
     // ended fails it, as one seen during it.
     if (testFailure.IsEmpty()) testFailure = takeStressReport();
@@ -120,7 +120,7 @@ void Run::endStressTest() {
 
 void Run::showStressProgress() {
     ui_.ProgressBar1->SetPosition(static_cast<int>((timeGetTime() - testStart) / 1000u));
-    if (window_.settings().gui) uiSafe->showStressTest(ui_.ProgressBar1->Position());
+    if (window_.guiChecked()) uiSafe->showStressTest(ui_.ProgressBar1->Position());
     thermalWatch();
     if (!testing) return;  // the thermal reboot has stopped the test
     if (testFailure.IsEmpty()) testFailure = takeStressReport();

@@ -244,7 +244,7 @@ void Run::tuningStepThread() {
     workerSynchronize([this, settings] {
         StepSettings& s = *settings;
         const RunSettings w = window_.settings();
-        s.gui = w.gui;
+        s.gui = window_.guiChecked();
         s.guiStarted = guiStarted;
         guiStarted = true;
         s.tuning = w.tuning;

@@ -212,7 +212,11 @@ void MovieWindow::present(bool always) {
     SIZE size{frame_->width, frame_->height};
     POINT origin{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(window_, nullptr, nullptr, &size, frame_->dc, &origin, 0, &blend, ULW_ALPHA);
+    // The size only when it changes: under Wine a call with a size costs more.
+    const bool resized = size.cx != presentedSize_.cx || size.cy != presentedSize_.cy;
+    if (UpdateLayeredWindow(window_, nullptr, nullptr, resized ? &size : nullptr, frame_->dc, &origin, 0, &blend,
+                            ULW_ALPHA))
+        presentedSize_ = size;
 }
 
 void MovieWindow::onPrintClient(HDC dc) {

@@ -84,7 +84,8 @@ private:
     std::unique_ptr<Movie> movie_;
     FlashCallback callback_ = nullptr;
     std::unique_ptr<Frame> frame_;
-    bool shown_ = false;  // the window showed at its last change of place or state
+    SIZE presentedSize_{0, 0};  // the size of the window's content since its last update
+    bool shown_ = false;        // the window showed at its last change of place or state
     bool over_ = false;
     bool pressed_ = false;
 };

@@ -42,29 +42,42 @@ void drawRoundRect(Graphics& g, const Pen& pen, const RectF& box, float r) {
     g.DrawPath(&pen, &path);
 }
 
+namespace {
+
+// Arial at a size with its alignment, made once for all the strings drawn with it.
+struct TextStyle {
+    TextStyle(float pixels, bool bold, StringAlignment horizontal, StringAlignment vertical)
+        : family(L"Arial"), font(&family, pixels, bold ? FontStyleBold : FontStyleRegular, UnitPixel) {
+        format.SetAlignment(horizontal);
+        format.SetLineAlignment(vertical);
+        format.SetFormatFlags(StringFormatFlagsNoWrap);
+        format.SetTrimming(StringTrimmingNone);
+    }
+    const FontFamily family;
+    const Font font;
+    StringFormat format;
+};
+
+void draw(Graphics& g, const TextStyle& style, const std::wstring& s, const RectF& box, uint32_t argb) {
+    const SolidBrush brush(color(argb));
+    g.DrawString(s.c_str(), static_cast<INT>(s.size()), &style.font, box, &style.format, &brush);
+}
+
+}  // namespace
+
 void text(Graphics& g, const std::wstring& s, const RectF& box, float pixels, bool bold, uint32_t argb,
           StringAlignment horizontal, StringAlignment vertical) {
-    const FontFamily family(L"Arial");
-    const Font font(&family, pixels, bold ? FontStyleBold : FontStyleRegular, UnitPixel);
-    StringFormat format;
-    format.SetAlignment(horizontal);
-    format.SetLineAlignment(vertical);
-    format.SetFormatFlags(StringFormatFlagsNoWrap);
-    format.SetTrimming(StringTrimmingNone);
-    const SolidBrush brush(color(argb));
-    g.DrawString(s.c_str(), static_cast<INT>(s.size()), &font, box, &format, &brush);
+    draw(g, TextStyle(pixels, bold, horizontal, vertical), s, box, argb);
 }
 
 void glowText(Graphics& g, const std::wstring& s, const RectF& box, float pixels, uint32_t argb, uint32_t glow,
               StringAlignment horizontal) {
+    const TextStyle style(pixels, true, horizontal, StringAlignmentCenter);
     const uint32_t halo = (glow & 0x00FFFFFF) | (((glow >> 24) / 5) << 24);
     for (float dx = -2; dx <= 2; dx += 2)
         for (float dy = -2; dy <= 2; dy += 2)
-            if (dx != 0 || dy != 0) {
-                const RectF moved(box.X + dx, box.Y + dy, box.Width, box.Height);
-                text(g, s, moved, pixels, true, halo, horizontal);
-            }
-    text(g, s, box, pixels, true, argb, horizontal);
+            if (dx != 0 || dy != 0) draw(g, style, s, RectF(box.X + dx, box.Y + dy, box.Width, box.Height), halo);
+    draw(g, style, s, box, argb);
 }
 
 void light(Graphics& g, float x, float y, float r, uint32_t argb) {

@@ -185,12 +185,14 @@ int bench::run() {
     // for a while.
     size_t children = 0;
     double settledSince = now();
-    while (childrenOf(program.id(), "Heatrun.exe").empty() || childrenOf(program.id(), "Memprobe.exe").empty() ||
-           (now() - settledSince) * 1000 < kSettleMs) {
-        if (!program.running()) throw std::runtime_error("the program ended before its stress test");
-        if ((now() - started) * 1000 > kStartLimitMs) throw std::runtime_error("no steady stress test in time");
+    for (;;) {
         const size_t count = childrenOf(program.id()).size();
         if (count != children) children = count, settledSince = now();
+        if (!childrenOf(program.id(), "Heatrun.exe").empty() && !childrenOf(program.id(), "Memprobe.exe").empty() &&
+            (now() - settledSince) * 1000 >= kSettleMs)
+            break;
+        if (!program.running()) throw std::runtime_error("the program ended before its stress test");
+        if ((now() - started) * 1000 > kStartLimitMs) throw std::runtime_error("no steady stress test in time");
         Sleep(200);
     }
 

@@ -480,6 +480,24 @@ TEST_F(Presentation, StressTestCaptionsComeBackAfterAnotherStage) {
     s.showMovies(0xFF, false);
 }
 
+// From one second of the test to the next the dials stand where the first update put
+// them; a new screen size has the next update place them anew.
+TEST_F(Presentation, StressTestPlacesItsDialsOnceAndAgainAfterADisplayChange) {
+    const Layout& l = layout();
+    TfrmGuiSlave& s = *frmGuiSlave;
+    s.showStressTest(0);
+    HWND dial = s.memoryDial->MovieWindow();
+    ASSERT_EQ(topLeft(dial), l.memory);
+    SetWindowPos(dial, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    s.showStressTest(1);
+    EXPECT_EQ(topLeft(dial), POINT({5, 5})) << "placed again within the test";
+    SendMessageA(s.Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(l.width, l.height));
+    s.showStressTest(2);
+    EXPECT_EQ(topLeft(dial), l.memory) << "not placed anew after the display changed";
+    EXPECT_EQ(size(s.Handle()).cx, l.width);
+    s.showMovies(0xFF, false);
+}
+
 TEST_F(Presentation, CpuDialsOneFewerThanTheLoadEntriesAtMostEight) {
     const int cases[][2] = {{1, 0}, {2, 1}, {5, 4}, {9, 8}, {12, 8}, {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(TfrmGuiSlave::cpuDialCount(c[0]), c[1]) << c[0];
