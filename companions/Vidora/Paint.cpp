@@ -1,6 +1,8 @@
 #include "companions/Vidora/Paint.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace Gdiplus;
 
@@ -63,6 +65,70 @@ void draw(Graphics& g, const TextStyle& style, const std::wstring& s, const Rect
     g.DrawString(s.c_str(), static_cast<INT>(s.size()), &style.font, box, &style.format, &brush);
 }
 
+// The text in `halo` eight times, two design pixels away from its place in each
+// direction, each copy over the ones before. Text costs far more to lay out than to
+// copy: it is drawn once, as a mask, and the eight copies are composed from the mask.
+void drawHalo(Graphics& g, const TextStyle& style, const std::wstring& s, const RectF& box, uint32_t halo) {
+    Matrix toDevice;
+    g.GetTransform(&toDevice);
+    REAL m[6];
+    toDevice.GetElements(m);
+    // The offsets as whole device pixels; a turned transform is drawn copy by copy.
+    const int stepX = static_cast<int>(std::lround(2 * m[0])), stepY = static_cast<int>(std::lround(2 * m[3]));
+    if (m[1] != 0 || m[2] != 0 || std::abs(2 * m[0] - stepX) > 1e-4 || std::abs(2 * m[3] - stepY) > 1e-4) {
+        for (float dx = -2; dx <= 2; dx += 2)
+            for (float dy = -2; dy <= 2; dy += 2)
+                if (dx != 0 || dy != 0) draw(g, style, s, RectF(box.X + dx, box.Y + dy, box.Width, box.Height), halo);
+        return;
+    }
+    PointF corners[2] = {PointF(box.X - 2, box.Y - 2), PointF(box.GetRight() + 2, box.GetBottom() + 2)};
+    toDevice.TransformPoints(corners, 2);
+    const int left = static_cast<int>(std::floor(std::min(corners[0].X, corners[1].X))) - 1;
+    const int top = static_cast<int>(std::floor(std::min(corners[0].Y, corners[1].Y))) - 1;
+    const int width = static_cast<int>(std::ceil(std::max(corners[0].X, corners[1].X))) + 1 - left;
+    const int height = static_cast<int>(std::ceil(std::max(corners[0].Y, corners[1].Y))) + 1 - top;
+    if (width <= 0 || height <= 0) return;
+
+    // The mask: the text in opaque white on nothing, at the same device pixels.
+    std::vector<uint32_t> mask(static_cast<size_t>(width) * height, 0);
+    {
+        Bitmap target(width, height, 4 * width, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(mask.data()));
+        Graphics mg(&target);
+        mg.SetSmoothingMode(g.GetSmoothingMode());
+        mg.SetTextRenderingHint(g.GetTextRenderingHint());
+        mg.SetPixelOffsetMode(g.GetPixelOffsetMode());
+        mg.SetTransform(&toDevice);
+        mg.TranslateTransform(static_cast<REAL>(-left), static_cast<REAL>(-top), MatrixOrderAppend);
+        draw(mg, style, s, box, 0xFFFFFFFFu);
+    }
+    // Each pixel lets through what every copy over it leaves.
+    const double opacity = (halo >> 24) / 255.0;
+    std::vector<uint32_t> composed(mask.size(), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double through = 1;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int sx = x - dx * stepX, sy = y - dy * stepY;
+                    if ((dx == 0 && dy == 0) || sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                    through *= 1 - opacity * (mask[static_cast<size_t>(sy) * width + sx] >> 24) / 255.0;
+                }
+            const double alpha = 1 - through;
+            if (alpha <= 0) continue;
+            uint32_t pixel = static_cast<uint32_t>(std::lround(alpha * 255)) << 24;
+            for (int shift = 0; shift < 24; shift += 8)
+                pixel |= static_cast<uint32_t>(std::lround(((halo >> shift) & 0xFF) * alpha)) << shift;
+            composed[static_cast<size_t>(y) * width + x] = pixel;
+        }
+    Bitmap picture(width, height, 4 * width, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(composed.data()));
+    const GraphicsState state = g.Save();
+    g.ResetTransform();
+    g.SetPixelOffsetMode(PixelOffsetModeNone);
+    g.SetInterpolationMode(InterpolationModeNearestNeighbor);
+    g.DrawImage(&picture, left, top, width, height);
+    g.Restore(state);
+}
+
 }  // namespace
 
 void text(Graphics& g, const std::wstring& s, const RectF& box, float pixels, bool bold, uint32_t argb,
@@ -73,10 +139,7 @@ void text(Graphics& g, const std::wstring& s, const RectF& box, float pixels, bo
 void glowText(Graphics& g, const std::wstring& s, const RectF& box, float pixels, uint32_t argb, uint32_t glow,
               StringAlignment horizontal) {
     const TextStyle style(pixels, true, horizontal, StringAlignmentCenter);
-    const uint32_t halo = (glow & 0x00FFFFFF) | (((glow >> 24) / 5) << 24);
-    for (float dx = -2; dx <= 2; dx += 2)
-        for (float dy = -2; dy <= 2; dy += 2)
-            if (dx != 0 || dy != 0) draw(g, style, s, RectF(box.X + dx, box.Y + dy, box.Width, box.Height), halo);
+    drawHalo(g, style, s, box, (glow & 0x00FFFFFF) | (((glow >> 24) / 5) << 24));
     draw(g, style, s, box, argb);
 }
 
