@@ -4,8 +4,10 @@
 // with the presentation setting checked and a test time of three minutes. Once all its
 // stress programs run, the processor time of the program's own threads over a window
 // of the wall clock is its share of one core; the stress programs load every core
-// meanwhile, as on a user's machine. Then Stop is pressed, as the user would, and the
-// program, which the direct mode closes on Stop, ends.
+// meanwhile, as on a user's machine. Three windows one after the other: the figure is
+// their median, as the share of a few threads of a loaded machine varies from one
+// half minute to the next. Then Stop is pressed, as the user would, and the program,
+// which the direct mode closes on Stop, ends.
 //
 // The program changes machine settings (crash dumps, the boot-time check, its restart
 // entry): tools/bench runs this benchmark in a Wine prefix of its own.
@@ -14,6 +16,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +31,8 @@ namespace fs = std::filesystem;
 
 constexpr int kTestSeconds = 180;
 constexpr DWORD kSettleMs = 10000;  // with the stress programs all started, before the window
-constexpr DWORD kWindowMs = 30000;  // the measured window, well inside the test
+constexpr DWORD kWindowMs = 30000;  // a measured window; three fit well inside the test
+constexpr int kWindows = 3;
 constexpr double kGoalPercent = 1;
 constexpr DWORD kStartLimitMs = 150000;  // for the run to reach its steady stress test
 constexpr DWORD kEndLimitMs = 30000;     // for the program to end after Stop
@@ -196,21 +200,25 @@ int bench::run() {
         Sleep(200);
     }
 
-    const double wallStart = now();
-    const std::map<DWORD, double> cpuStart = testsupport::threadCpuSeconds(program.id());
-    Sleep(kWindowMs);
-    const double cpu = cpuSecondsSince(program.id(), cpuStart);
-    const double wall = now() - wallStart;
+    std::vector<double> percents;
+    for (int window = 0; window < kWindows; ++window) {
+        const double wallStart = now();
+        const std::map<DWORD, double> cpuStart = testsupport::threadCpuSeconds(program.id());
+        Sleep(kWindowMs);
+        percents.push_back(100 * cpuSecondsSince(program.id(), cpuStart) / (now() - wallStart));
+    }
     const int movies = visibleMovies(program.id());
     if (movies == 0) throw std::runtime_error("the presentation did not show");
     if (childrenOf(program.id(), "Heatrun.exe").empty()) throw std::runtime_error("the stress test ended too early");
     if (!program.stop()) throw std::runtime_error("the program did not end on Stop");
 
-    const double percent = 100 * cpu / wall;
-    std::printf(
-        "the program during a stress test, presentation shown: %.2f %% of a core (%.2f s of processor "
-        "time in %.1f s; %d movie windows shown, %d stress programs running)\n",
-        percent, cpu, wall, movies, static_cast<int>(children));
+    std::vector<double> sorted = percents;
+    std::sort(sorted.begin(), sorted.end());
+    const double percent = sorted[sorted.size() / 2];
+    std::printf("the program during a stress test, presentation shown: %.2f %% of a core (median of", percent);
+    for (const double each : percents) std::printf(" %.2f", each);
+    std::printf(" %% in windows of %lu s; %d movie windows shown, %d stress programs running)\n",
+                static_cast<unsigned long>(kWindowMs / 1000), movies, static_cast<int>(children));
     std::printf("goal: under %.0f %% of a core: %s\n", kGoalPercent, percent < kGoalPercent ? "met" : "NOT MET");
     return 0;
 }
