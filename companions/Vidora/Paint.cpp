@@ -65,6 +65,12 @@ void draw(Graphics& g, const TextStyle& style, const std::wstring& s, const Rect
     g.DrawString(s.c_str(), static_cast<INT>(s.size()), &style.font, box, &style.format, &brush);
 }
 
+// Where the halo's copies lie, in steps of two design pixels, in the order drawn.
+struct HaloStep {
+    int x, y;
+};
+constexpr HaloStep kHaloSteps[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+
 // The text in `halo` eight times, two design pixels away from its place in each
 // direction, each copy over the ones before. Text costs far more to lay out than to
 // copy: it is drawn once, as a mask, and the eight copies are composed from the mask.
@@ -76,9 +82,8 @@ void drawHalo(Graphics& g, const TextStyle& style, const std::wstring& s, const 
     // The offsets as whole device pixels; a turned transform is drawn copy by copy.
     const int stepX = static_cast<int>(std::lround(2 * m[0])), stepY = static_cast<int>(std::lround(2 * m[3]));
     if (m[1] != 0 || m[2] != 0 || std::abs(2 * m[0] - stepX) > 1e-4 || std::abs(2 * m[3] - stepY) > 1e-4) {
-        for (float dx = -2; dx <= 2; dx += 2)
-            for (float dy = -2; dy <= 2; dy += 2)
-                if (dx != 0 || dy != 0) draw(g, style, s, RectF(box.X + dx, box.Y + dy, box.Width, box.Height), halo);
+        for (const HaloStep step : kHaloSteps)
+            draw(g, style, s, RectF(box.X + 2.0f * step.x, box.Y + 2.0f * step.y, box.Width, box.Height), halo);
         return;
     }
     PointF corners[2] = {PointF(box.X - 2, box.Y - 2), PointF(box.GetRight() + 2, box.GetBottom() + 2)};
@@ -107,12 +112,11 @@ void drawHalo(Graphics& g, const TextStyle& style, const std::wstring& s, const 
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             double through = 1;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int sx = x - dx * stepX, sy = y - dy * stepY;
-                    if ((dx == 0 && dy == 0) || sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
-                    through *= 1 - opacity * (mask[static_cast<size_t>(sy) * width + sx] >> 24) / 255.0;
-                }
+            for (const HaloStep step : kHaloSteps) {
+                const int sx = x - step.x * stepX, sy = y - step.y * stepY;
+                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                through *= 1 - opacity * (mask[static_cast<size_t>(sy) * width + sx] >> 24) / 255.0;
+            }
             const double alpha = 1 - through;
             if (alpha <= 0) continue;
             uint32_t pixel = static_cast<uint32_t>(std::lround(alpha * 255)) << 24;
