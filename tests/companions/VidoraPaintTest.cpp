@@ -1,5 +1,6 @@
 // The glowing text of the movies' covers, against the same glow drawn string by string.
 #include "companions/Vidora/Paint.h"
+#include "vcl/GdiplusSession.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,6 @@
 namespace {
 
 using namespace Gdiplus;
-
-class GdiplusSession {
-public:
-    GdiplusSession() {
-        GdiplusStartupInput input;
-        GdiplusStartup(&token_, &input, nullptr);
-    }
-    ~GdiplusSession() { GdiplusShutdown(token_); }
-
-private:
-    ULONG_PTR token_ = 0;
-};
 
 constexpr int kWidth = 140, kHeight = 60;
 
@@ -51,7 +40,7 @@ int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t
 }
 
 TEST(VidoraPaint, AGlowLooksAsItsEightCopiesDrawnOneAfterTheOther) {
-    const GdiplusSession gdiplus;
+    const vcl::GdiplusSession gdiplus;
     const RectF box(10, 10, 120, 40);
     const uint32_t ink = 0xFFF0F4F8u, glow = 0xC020C0F0u;
     const uint32_t halo = 0x2620C0F0u;  // the glow at a fifth of its opacity

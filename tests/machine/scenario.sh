@@ -18,8 +18,6 @@ dir=$build/machine-tests/$scenario
 # side: a copy of a template prefix that the first scenario prepares.
 template=$build/machine-test-template
 export PELLAM_MACHINE_PREFIX=$dir/prefix
-# The machine's server runs on between its programs until the machine powers off.
-export PELLAM_WINE_KEEP_SERVER=1
 # The stress programs load two processors each, whatever the machine has.
 export PELLAM_HEATRUN_MAX=2
 # The machine has a screen of its own (tools/machine starts one when no display is
@@ -38,11 +36,13 @@ mkdir -p "$dir"
 (
   flock 9
   if [ ! -f "$template/.pellam-ready-4" ]; then
-    WINEPREFIX=$template PELLAM_WINE_KEEP_SERVER= "$root/tools/wine-run" reg query 'HKCU\Software\Wine' </dev/null >/dev/null 2>&1
+    WINEPREFIX=$template "$root/tools/wine-run" reg query 'HKCU\Software\Wine' </dev/null >/dev/null 2>&1
     WINEPREFIX=$template /usr/lib/wine/wineserver -w
   fi
 ) 9>"$template.copy.lock"
 cp -a "$template" "$PELLAM_MACHINE_PREFIX"
+# The machine's server runs on between its programs until the machine powers off.
+export PELLAM_WINE_KEEP_SERVER=1
 power_off() {
   [ -z "${machine_pid:-}" ] || kill "$machine_pid" 2>/dev/null || true  # a machine in the background ends too
   WINEPREFIX=$PELLAM_MACHINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
