@@ -62,17 +62,20 @@ protected:
                                       paint::color(paint::lighter(fillColour_, 0.35)),
                                       paint::color(paint::lighter(fillColour_, -0.3)));
         g.FillPath(&bar, &shape);
-        // Stripes, cut to the fill, running to the right while it grows.
-        Region inside(&shape);
-        g.SetClip(&inside);
-        const SolidBrush stripe(Color(45, 255, 255, 255));
+        // Stripes, cut to the fill, running to the right while it grows; filled as one
+        // path, as each fill of a path costs GDI+ a device context.
+        GraphicsPath stripes;
         const float step = 2 * track.Height;
         const float shift = static_cast<float>(std::fmod(clock() * 40.0, step));
         for (float x = track.X - step + shift; x < filled.GetRight(); x += step) {
             const PointF band[] = {PointF(x, track.GetBottom()), PointF(x + track.Height, track.GetBottom()),
                                    PointF(x + 2 * track.Height, track.Y), PointF(x + track.Height, track.Y)};
-            g.FillPolygon(&stripe, band, 4);
+            stripes.AddPolygon(band, 4);
         }
+        Region inside(&shape);
+        g.SetClip(&inside);
+        const SolidBrush stripe(Color(45, 255, 255, 255));
+        g.FillPath(&stripe, &stripes);
         g.ResetClip();
     }
 

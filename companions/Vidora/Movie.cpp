@@ -35,7 +35,16 @@ void Movie::render(uint32_t* pixels, int width, int height) {
         drawLayer(still_, &Movie::drawStillLayer);
         stillValid_ = true;
         coverValid_ = false;
-        keptCovers_.clear();
+        kept_.clear();
+    }
+    // A value that comes back at rest: its frame as drawn before. The cover stays as it
+    // is until a frame is drawn again.
+    const bool resting = !moving();
+    Kept* const keptNow = resting ? kept() : nullptr;
+    if (keptNow && !keptNow->resting.empty()) {
+        std::copy(keptNow->resting.begin(), keptNow->resting.end(), pixels);
+        changed_ = false;
+        return;
     }
     if (!coverValid_) {
         if (hasCover()) refreshCover();
@@ -61,23 +70,27 @@ void Movie::render(uint32_t* pixels, int width, int height) {
             pixels[i] = out;
         }
     }
+    if (Kept* const rested = resting ? kept() : nullptr) rested->resting.assign(pixels, pixels + count);
     changed_ = false;
 }
 
-void Movie::refreshCover() {
+Movie::Kept* Movie::kept() {
     const std::optional<int> key = coverKey();
-    if (key) {
-        const auto kept = std::find_if(keptCovers_.begin(), keptCovers_.end(),
-                                       [&](const auto& cover) { return cover.first == *key; });
-        if (kept != keptCovers_.end()) {
-            cover_ = kept->second;
-            return;
-        }
+    if (!key) return nullptr;
+    const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.key == *key; });
+    return found == kept_.end() ? nullptr : &*found;
+}
+
+void Movie::refreshCover() {
+    if (const Kept* const found = kept()) {
+        cover_ = found->cover;
+        return;
     }
     drawLayer(cover_, &Movie::drawCover);
+    const std::optional<int> key = coverKey();
     if (!key) return;
-    if (keptCovers_.size() == kKeptCovers) keptCovers_.erase(keptCovers_.begin());
-    keptCovers_.emplace_back(*key, cover_);
+    if (kept_.size() == kKeptKeys) kept_.erase(kept_.begin());
+    kept_.push_back({*key, cover_, {}});
 }
 
 void Movie::drawLayer(std::vector<uint32_t>& picture, void (Movie::*layer)(Graphics&) const) {

@@ -82,9 +82,10 @@ protected:
     virtual void drawMoving(Gdiplus::Graphics&) const {}
     virtual void drawCover(Gdiplus::Graphics&) const {}
     virtual bool hasCover() const { return false; }
-    // A number that names the cover's look when the cover shows only the movie's value:
-    // covers drawn for the last few such numbers are kept, so that a value that comes
-    // back (a load going up and down) is not drawn again. None by default.
+    // A number that names the cover's look, and at rest the whole frame's, when they
+    // show only the movie's value: covers and resting frames drawn for the last few such
+    // numbers are kept, so that a value that comes back (a load going up and down) is
+    // not drawn again. None by default.
     virtual std::optional<int> coverKey() const { return std::nullopt; }
     // The still parts or the cover change: both are drawn again for the next frame.
     void stillChanged() { stillValid_ = false, changed_ = true; }
@@ -104,6 +105,14 @@ private:
     void drawLayer(std::vector<uint32_t>& picture, void (Movie::*layer)(Gdiplus::Graphics&) const);
     void drawStillLayer(Gdiplus::Graphics& g) const;
     void prepare(Gdiplus::Graphics& g) const;
+    // Covers and resting frames by coverKey(), oldest first, drawn since the still
+    // parts were; a resting frame is empty until the movie has rested at its key.
+    struct Kept {
+        int key;
+        std::vector<uint32_t> cover, resting;
+    };
+    // The kept pictures for the present key; null when the movie has no key.
+    Kept* kept();
     // Makes cover_ the cover of the movie's present state.
     void refreshCover();
 
@@ -117,9 +126,8 @@ private:
     bool changed_ = true;
     // The still parts and the cover at the size of the last frame.
     std::vector<uint32_t> still_, cover_;
-    // Covers by coverKey(), oldest first, drawn since the still parts were.
-    static constexpr size_t kKeptCovers = 8;
-    std::vector<std::pair<int, std::vector<uint32_t>>> keptCovers_;
+    static constexpr size_t kKeptKeys = 8;
+    std::vector<Kept> kept_;
     int width_ = 0, height_ = 0;
     bool stillValid_ = false;
     bool coverValid_ = false;

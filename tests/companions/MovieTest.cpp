@@ -1,0 +1,132 @@
+// What a movie draws again for a frame and what it keeps, with a movie of the test's
+// own: a value eased like a needle, drawn as a shade (the moving part) under its
+// number's width of bars (the cover).
+#include "companions/Vidora/Movie.h"
+#include "vcl/GdiplusSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Gdiplus;
+
+constexpr int kSize = 40;
+
+MovieSheet sheet() {
+    return *MovieSheet::parse("pellam-movie 1\ndesign 40 40\nbackground #FF000000\n");
+}
+
+class ShadeMovie : public Movie {
+public:
+    ShadeMovie() : Movie(sheet()) {}
+
+    bool call(const std::wstring&, const std::wstring& argument) override {
+        value_.set(*integerArgument(argument), clock(), shown());
+        coverChanged();
+        return true;
+    }
+    bool moving() const override { return value_.moving(clock()); }
+
+    mutable int movingDraws = 0, coverDraws = 0;
+
+protected:
+    void drawMoving(Graphics& g) const override {
+        ++movingDraws;
+        const auto shade = static_cast<BYTE>(value_.at(clock()) * 2.55);
+        const SolidBrush brush(Color(255, shade, shade, shade));
+        g.FillRectangle(&brush, 0, 0, kSize, kSize);
+    }
+    void drawCover(Graphics& g) const override {
+        ++coverDraws;
+        const SolidBrush brush(Color(255, 200, 40, 40));
+        g.FillRectangle(&brush, 0.0f, 0.0f, static_cast<REAL>(value_.target() * kSize / 100.0), 4.0f);
+    }
+    bool hasCover() const override { return true; }
+    std::optional<int> coverKey() const override { return static_cast<int>(value_.target()); }
+
+private:
+    Easing value_{100};
+};
+
+std::vector<uint32_t> frame(Movie& movie) {
+    std::vector<uint32_t> pixels(kSize * kSize, 0);
+    movie.render(pixels.data(), kSize, kSize);
+    return pixels;
+}
+
+// Sets the value and lets the movie come to rest, a frame for each step on the way.
+void settle(ShadeMovie& movie, int value) {
+    movie.call(L"set", std::to_wstring(value));
+    while (movie.moving()) {
+        movie.advance(0.04);
+        frame(movie);
+    }
+}
+
+TEST(Movie, AValueThatComesBackAtRestIsNotDrawnAgainAndLooksTheSame) {
+    const vcl::GdiplusSession gdiplus;
+    ShadeMovie movie;
+    movie.setShown(true);
+    settle(movie, 60);
+    const std::vector<uint32_t> at60 = frame(movie);
+
+    // A load going up and down by a point, as under a stress test: each value drawn once.
+    settle(movie, 61);
+    const std::vector<uint32_t> at61 = frame(movie);
+    EXPECT_NE(at61, at60);
+    const int moving = movie.movingDraws, covers = movie.coverDraws;
+    for (int i = 0; i < 5; ++i) {
+        settle(movie, 60);
+        EXPECT_EQ(frame(movie), at60);
+        settle(movie, 61);
+        EXPECT_EQ(frame(movie), at61);
+    }
+    EXPECT_EQ(movie.movingDraws, moving);
+    EXPECT_EQ(movie.coverDraws, covers);
+
+    // A long move is drawn frame by frame, and comes to rest where it should.
+    movie.call(L"set", L"10");
+    movie.advance(0.04);
+    const std::vector<uint32_t> onTheWay = frame(movie);
+    EXPECT_GT(movie.movingDraws, moving);
+    settle(movie, 10);
+    const std::vector<uint32_t> at10 = frame(movie);
+    EXPECT_NE(onTheWay, at10);
+    ShadeMovie direct;  // hidden: its value is set at once
+    direct.call(L"set", L"10");
+    EXPECT_EQ(frame(direct), at10);
+
+    // Leaving a value on its way (not at rest) does not keep a frame of the way for it.
+    movie.call(L"set", L"90");
+    movie.advance(0.04);
+    frame(movie);
+    movie.call(L"set", L"10");
+    movie.advance(0.04);
+    frame(movie);
+    settle(movie, 10);
+    EXPECT_EQ(frame(movie), at10);
+}
+
+TEST(Movie, AValueKeptAtOneSizeIsDrawnAgainAtAnother) {
+    const vcl::GdiplusSession gdiplus;
+    ShadeMovie movie;
+    movie.setShown(true);
+    settle(movie, 30);
+    frame(movie);
+    const int moving = movie.movingDraws;
+    std::vector<uint32_t> twice(4 * kSize * kSize, 0);
+    movie.render(twice.data(), 2 * kSize, 2 * kSize);
+    EXPECT_EQ(movie.movingDraws, moving + 1);
+    ShadeMovie direct;
+    direct.call(L"set", L"30");
+    std::vector<uint32_t> expected(4 * kSize * kSize, 0);
+    direct.render(expected.data(), 2 * kSize, 2 * kSize);
+    EXPECT_EQ(twice, expected);
+}
+
+}  // namespace
