@@ -2,7 +2,10 @@
 // processes of the simulated machine.
 #include "sim/BoardFile.h"
 
+#include "vcl/Handle.h"
 #include "vcl/SysUtils.h"
+
+#include <mutex>
 
 namespace simboard {
 namespace {
@@ -19,17 +22,27 @@ bool writeText(const std::string& path, const std::string& text) {
            written == text.size();
 }
 
+// The lock's handle, opened once and kept until the process ends: the board is read
+// every second or so, and each open and close of a named object is a trip to the system.
+HANDLE boardMutex() {
+    static std::mutex guard;
+    static HANDLE mutex = nullptr;
+    const std::lock_guard<std::mutex> hold(guard);
+    if (!mutex) mutex = CreateMutexA(nullptr, FALSE, kMutexName);
+    return mutex;
+}
+
 }  // namespace
 
-BoardLock::BoardLock() : mutex_(CreateMutexA(nullptr, FALSE, kMutexName)) {
+BoardLock::BoardLock() : mutex_(boardMutex()) {
     if (!mutex_) throw BoardError("cannot create the board lock (error " + std::to_string(GetLastError()) + ")");
-    DWORD wait = WaitForSingleObject(mutex_.get(), kLockTimeoutMs);
+    DWORD wait = WaitForSingleObject(mutex_, kLockTimeoutMs);
     // An abandoned lock is ours now; the file was replaced whole or not at all.
     if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) throw BoardError("the board file stays locked");
 }
 
 BoardLock::~BoardLock() {
-    ReleaseMutex(mutex_.get());
+    ReleaseMutex(mutex_);
 }
 
 bool fileMissing(const std::string& path) {

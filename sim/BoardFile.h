@@ -3,7 +3,6 @@
 #pragma once
 
 #include "sim/SimBoard.h"
-#include "vcl/Handle.h"
 
 #include <string>
 
@@ -19,7 +18,7 @@ public:
     BoardLock& operator=(const BoardLock&) = delete;
 
 private:
-    vcl::unique_handle mutex_;
+    HANDLE mutex_;
 };
 
 // True when `path` does not exist (its folder may be missing too).

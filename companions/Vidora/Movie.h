@@ -136,11 +136,13 @@ private:
 // A shown value that moves to each new one it is given, fast at first and settling
 // (a needle, a bar): a move over the whole range takes kFullMoveSeconds, a shorter
 // one less, as under a constant pull. A move so short that it would be over within
-// kShortestMoveSeconds (two frames of the animation) is made at once.
+// kShortestMoveSeconds (three frames of the animation: a dial's needle moving by up to
+// three points) is made at once: its frames would differ by a few degrees, and each
+// frame is a window update.
 class Easing {
 public:
     static constexpr double kFullMoveSeconds = 0.6;
-    static constexpr double kShortestMoveSeconds = 0.08;
+    static constexpr double kShortestMoveSeconds = 0.12;
 
     explicit Easing(double range) : range_(range) {}
     // Moves toward `target` from `now` on (the movie's clock), or jumps to it when not

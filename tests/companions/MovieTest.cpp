@@ -112,6 +112,21 @@ TEST(Movie, AValueThatComesBackAtRestIsNotDrawnAgainAndLooksTheSame) {
     EXPECT_EQ(frame(movie), at10);
 }
 
+TEST(Easing, AMoveOfUpToThreePointsOfADialIsMadeAtOnceALongerOneEases) {
+    struct Case {
+        double from, to;
+        bool eases;
+    };
+    for (const Case c : {Case{50, 51, false}, Case{50, 47, false}, Case{99, 96, false}, Case{50, 54, true},
+                         Case{96, 100, true}, Case{0, 100, true}}) {
+        Easing needle(100);
+        needle.set(c.from, 0, false);
+        needle.set(c.to, 1, true);
+        EXPECT_EQ(needle.moving(1), c.eases) << c.from << " to " << c.to;
+        EXPECT_EQ(needle.at(5), c.to);
+    }
+}
+
 TEST(Movie, AValueKeptAtOneSizeIsDrawnAgainAtAnother) {
     const vcl::GdiplusSession gdiplus;
     ShadeMovie movie;
