@@ -49,34 +49,33 @@ protected:
         paint::fillRoundRect(g, trough, track, track.Height / 2);
     }
 
-    void drawMoving(Graphics& g) const override {
+    // The fill: its gradient with the stripes, shifted by their run, let through by the
+    // track's shape cut to the fill's length (the round end moved to where it ends).
+    // Both are kept as pictures, so that a frame is a copy, with no drawing.
+    bool composeMoving(uint32_t* pixels) override {
+        const int width = frameWidth(), height = frameHeight();
+        if (width != keptWidth_ || height != keptHeight_) keepFill(width, height);
         const double part = fill_.at(clock());
-        if (part <= 0) return;
+        if (part <= 0) return true;
         const RectF track = trackBox();
-        const float r = track.Height / 2;
-        const RectF filled(track.X, track.Y, std::max(track.Height, static_cast<float>(track.Width * part)),
-                           track.Height);
-        GraphicsPath shape;
-        paint::roundRect(shape, filled, r);
-        const LinearGradientBrush bar(PointF(0, filled.Y), PointF(0, filled.GetBottom()),
-                                      paint::color(paint::lighter(fillColour_, 0.35)),
-                                      paint::color(paint::lighter(fillColour_, -0.3)));
-        g.FillPath(&bar, &shape);
-        // Stripes, cut to the fill, running to the right while it grows; filled as one
-        // path, as each fill of a path costs GDI+ a device context.
-        GraphicsPath stripes;
+        const double scale = width / designWidth();
         const float step = 2 * track.Height;
-        const float shift = static_cast<float>(std::fmod(clock() * 40.0, step));
-        for (float x = track.X - step + shift; x < filled.GetRight(); x += step) {
-            const PointF band[] = {PointF(x, track.GetBottom()), PointF(x + track.Height, track.GetBottom()),
-                                   PointF(x + 2 * track.Height, track.Y), PointF(x + track.Height, track.Y)};
-            stripes.AddPolygon(band, 4);
-        }
-        Region inside(&shape);
-        g.SetClip(&inside);
-        const SolidBrush stripe(Color(45, 255, 255, 255));
-        g.FillPath(&stripe, &stripes);
-        g.ResetClip();
+        const int shift = static_cast<int>(std::lround(std::fmod(clock() * 40.0, step) * scale));
+        const int trackRight = std::min(width, static_cast<int>(std::ceil(track.GetRight() * scale)) + 1);
+        const double filled = track.X + std::max(track.Height, static_cast<float>(track.Width * part));
+        const int fillRight = std::min(trackRight, static_cast<int>(std::ceil(filled * scale)) + 1);
+        const int roundEnd = fillRight - (static_cast<int>(std::ceil(track.Height / 2 * scale)) + 2);
+        const int stripWidth = width + period_;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < fillRight; ++x) {
+                const int shapeX = x < roundEnd ? x : x + trackRight - fillRight;
+                const uint32_t coverage = shape_[static_cast<size_t>(y) * width + shapeX] >> 24;
+                if (coverage == 0) continue;
+                uint32_t& pixel = pixels[static_cast<size_t>(y) * width + x];
+                pixel = paint::over(
+                    paint::covered(strip_[static_cast<size_t>(y) * stripWidth + x + period_ - shift], coverage), pixel);
+            }
+        return true;
     }
 
     // The rim and the percent over the fill.
@@ -95,10 +94,49 @@ private:
     // The percent that the cover shows.
     int percent() const { return static_cast<int>(fill_.target() * 100); }
 
+    // Draws the pictures of the fill for frames of `width` x `height`: the track's
+    // shape, and the gradient with the stripes over the whole track and one run of the
+    // stripes (a period) to its left.
+    void keepFill(int width, int height) {
+        const RectF track = trackBox();
+        const float step = 2 * track.Height;
+        period_ = static_cast<int>(std::ceil(step * width / designWidth())) + 1;
+        drawPicture(shape_, width, [&](Graphics& g) {
+            const SolidBrush white(Color(255, 255, 255, 255));
+            paint::fillRoundRect(g, white, track, track.Height / 2);
+        });
+        drawPicture(strip_, width + period_, [&](Graphics& g) {
+            g.TranslateTransform(static_cast<REAL>(period_), 0, MatrixOrderAppend);
+            // A little beyond the track, so that its edges are whole; the shape cuts it.
+            const float over = 1;
+            LinearGradientBrush bar(PointF(0, track.Y), PointF(0, track.GetBottom()),
+                                    paint::color(paint::lighter(fillColour_, 0.35)),
+                                    paint::color(paint::lighter(fillColour_, -0.3)));
+            bar.SetWrapMode(WrapModeTileFlipXY);
+            const float left = track.X - 2 * step, right = designWidth() + step;
+            g.FillRectangle(&bar, RectF(left, track.Y - over, right - left, track.Height + 2 * over));
+            GraphicsPath stripes;
+            for (float x = left; x < right; x += step) {
+                const PointF band[] = {PointF(x - over, track.GetBottom() + over),
+                                       PointF(x + track.Height - over, track.GetBottom() + over),
+                                       PointF(x + 2 * track.Height + over, track.Y - over),
+                                       PointF(x + track.Height + over, track.Y - over)};
+                stripes.AddPolygon(band, 4);
+            }
+            const SolidBrush stripe(Color(45, 255, 255, 255));
+            g.FillPath(&stripe, &stripes);
+        });
+        keptWidth_ = width;
+        keptHeight_ = height;
+    }
+
     uint32_t track_, fillColour_, ink_;
     int max_ = 100;
     int value_ = 0;
     Easing fill_{1.0};
+    // The pictures of the fill (keepFill) and the frame size they are for.
+    std::vector<uint32_t> shape_, strip_;
+    int period_ = 0, keptWidth_ = 0, keptHeight_ = 0;
 };
 
 class DialMovie : public Movie {

@@ -1,6 +1,7 @@
 #include "companions/Vidora/Movie.h"
 
 #include "companions/Vidora/MovieKinds.h"
+#include "companions/Vidora/Paint.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,25 +52,15 @@ void Movie::render(uint32_t* pixels, int width, int height) {
         coverValid_ = true;
     }
     std::copy(still_.begin(), still_.end(), pixels);
-    {
+    if (!composeMoving(pixels)) {
         Bitmap frame(width, height, 4 * width, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels));
         Graphics g(&frame);
         prepare(g);
         drawMoving(g);
     }
-    if (hasCover()) {
-        // Premultiplied "over": the cover's colour plus what it lets through.
-        for (size_t i = 0; i < count; ++i) {
-            const uint32_t top = cover_[i];
-            const uint32_t keep = 255 - (top >> 24);
-            if (keep == 255) continue;
-            const uint32_t below = pixels[i];
-            uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                out |= (((top >> shift) & 0xFF) + (((below >> shift) & 0xFF) * keep + 127) / 255) << shift;
-            pixels[i] = out;
-        }
-    }
+    if (hasCover())
+        for (size_t i = 0; i < count; ++i)
+            if (cover_[i] >> 24) pixels[i] = paint::over(cover_[i], pixels[i]);
     if (Kept* const rested = resting ? kept() : nullptr) rested->resting.assign(pixels, pixels + count);
     changed_ = false;
 }
@@ -94,11 +85,15 @@ void Movie::refreshCover() {
 }
 
 void Movie::drawLayer(std::vector<uint32_t>& picture, void (Movie::*layer)(Graphics&) const) {
-    picture.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
-    Bitmap target(width_, height_, 4 * width_, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(picture.data()));
+    drawPicture(picture, width_, [&](Graphics& g) { (this->*layer)(g); });
+}
+
+void Movie::drawPicture(std::vector<uint32_t>& picture, int width, const std::function<void(Graphics&)>& draw) const {
+    picture.assign(static_cast<size_t>(width) * static_cast<size_t>(height_), 0);
+    Bitmap target(width, height_, 4 * width, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(picture.data()));
     Graphics g(&target);
     prepare(g);
-    (this->*layer)(g);
+    draw(g);
 }
 
 void Movie::drawStillLayer(Graphics& g) const {

@@ -22,6 +22,7 @@
 #include <gdiplus.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,10 @@ protected:
     virtual void drawBackground(Gdiplus::Graphics& g) const;  // by default the background colour
     virtual void drawStill(Gdiplus::Graphics&) const {}
     virtual void drawMoving(Gdiplus::Graphics&) const {}
+    // The moving parts composed straight into the frame's pixels (over the still parts,
+    // at the size of frameWidth() x frameHeight()) instead of drawn: false, by default,
+    // leaves them to drawMoving.
+    virtual bool composeMoving(uint32_t* /*pixels*/) { return false; }
     virtual void drawCover(Gdiplus::Graphics&) const {}
     virtual bool hasCover() const { return false; }
     // A number that names the cover's look, and at rest the whole frame's, when they
@@ -93,6 +98,14 @@ protected:
     void coverChanged() { coverValid_ = false, changed_ = true; }
     // Only the moving parts change.
     void movingChanged() { changed_ = true; }
+
+    // Draws `draw` on the design size, scaled as the frame, into a cleared picture of
+    // the frame's height and `width` (which may differ from the frame's).
+    void drawPicture(std::vector<uint32_t>& picture, int width,
+                     const std::function<void(Gdiplus::Graphics&)>& draw) const;
+    // The size of the frame being rendered.
+    int frameWidth() const { return width_; }
+    int frameHeight() const { return height_; }
 
     uint32_t background() const { return background_; }
     double clock() const { return clock_; }

@@ -71,28 +71,26 @@ struct HaloStep {
 };
 constexpr HaloStep kHaloSteps[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
-// The text in `halo` eight times, two design pixels away from its place in each
-// direction, each copy over the ones before. Text costs far more to lay out than to
-// copy: it is drawn once, as a mask, and the eight copies are composed from the mask.
-void drawHalo(Graphics& g, const TextStyle& style, const std::wstring& s, const RectF& box, uint32_t halo) {
+// The text over its halo: the text eight times in `halo`, two design pixels away from
+// its place in each direction, each copy over the ones before, and the text in `argb`
+// over them. Text costs far more to lay out than to copy: it is drawn once, as a mask,
+// and the copies and the text itself are composed from the mask. False, drawing
+// nothing, when the transform is turned or the steps fall between device pixels.
+bool drawComposedGlow(Graphics& g, const TextStyle& style, const std::wstring& s, const RectF& box, uint32_t argb,
+                      uint32_t halo) {
     Matrix toDevice;
     g.GetTransform(&toDevice);
     REAL m[6];
     toDevice.GetElements(m);
-    // The offsets as whole device pixels; a turned transform is drawn copy by copy.
     const int stepX = static_cast<int>(std::lround(2 * m[0])), stepY = static_cast<int>(std::lround(2 * m[3]));
-    if (m[1] != 0 || m[2] != 0 || std::abs(2 * m[0] - stepX) > 1e-4 || std::abs(2 * m[3] - stepY) > 1e-4) {
-        for (const HaloStep step : kHaloSteps)
-            draw(g, style, s, RectF(box.X + 2.0f * step.x, box.Y + 2.0f * step.y, box.Width, box.Height), halo);
-        return;
-    }
+    if (m[1] != 0 || m[2] != 0 || std::abs(2 * m[0] - stepX) > 1e-4 || std::abs(2 * m[3] - stepY) > 1e-4) return false;
     PointF corners[2] = {PointF(box.X - 2, box.Y - 2), PointF(box.GetRight() + 2, box.GetBottom() + 2)};
     toDevice.TransformPoints(corners, 2);
     const int left = static_cast<int>(std::floor(std::min(corners[0].X, corners[1].X))) - 1;
     const int top = static_cast<int>(std::floor(std::min(corners[0].Y, corners[1].Y))) - 1;
     const int width = static_cast<int>(std::ceil(std::max(corners[0].X, corners[1].X))) + 1 - left;
     const int height = static_cast<int>(std::ceil(std::max(corners[0].Y, corners[1].Y))) + 1 - top;
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return true;
 
     // The mask: the text in opaque white on nothing, at the same device pixels.
     std::vector<uint32_t> mask(static_cast<size_t>(width) * height, 0);
@@ -106,22 +104,27 @@ void drawHalo(Graphics& g, const TextStyle& style, const std::wstring& s, const 
         mg.TranslateTransform(static_cast<REAL>(-left), static_cast<REAL>(-top), MatrixOrderAppend);
         draw(mg, style, s, box, 0xFFFFFFFFu);
     }
-    // Each pixel lets through what every copy over it leaves.
-    const double opacity = (halo >> 24) / 255.0;
+    const auto coverage = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= width || y >= height ? 0.0
+                                                           : (mask[static_cast<size_t>(y) * width + x] >> 24) / 255.0;
+    };
+    // Each pixel: the text over what every copy of the halo leaves through, premultiplied.
+    const double haloOpacity = (halo >> 24) / 255.0, textOpacity = (argb >> 24) / 255.0;
     std::vector<uint32_t> composed(mask.size(), 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             double through = 1;
-            for (const HaloStep step : kHaloSteps) {
-                const int sx = x - step.x * stepX, sy = y - step.y * stepY;
-                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
-                through *= 1 - opacity * (mask[static_cast<size_t>(sy) * width + sx] >> 24) / 255.0;
-            }
-            const double alpha = 1 - through;
+            for (const HaloStep step : kHaloSteps)
+                through *= 1 - haloOpacity * coverage(x - step.x * stepX, y - step.y * stepY);
+            const double haloAlpha = 1 - through;
+            const double textAlpha = textOpacity * coverage(x, y);
+            const double alpha = textAlpha + haloAlpha * (1 - textAlpha);
             if (alpha <= 0) continue;
             uint32_t pixel = static_cast<uint32_t>(std::lround(alpha * 255)) << 24;
             for (int shift = 0; shift < 24; shift += 8)
-                pixel |= static_cast<uint32_t>(std::lround(((halo >> shift) & 0xFF) * alpha)) << shift;
+                pixel |= static_cast<uint32_t>(std::lround(((argb >> shift) & 0xFF) * textAlpha +
+                                                           ((halo >> shift) & 0xFF) * haloAlpha * (1 - textAlpha)))
+                         << shift;
             composed[static_cast<size_t>(y) * width + x] = pixel;
         }
     Bitmap picture(width, height, 4 * width, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(composed.data()));
@@ -131,6 +134,7 @@ void drawHalo(Graphics& g, const TextStyle& style, const std::wstring& s, const 
     g.SetInterpolationMode(InterpolationModeNearestNeighbor);
     g.DrawImage(&picture, left, top, width, height);
     g.Restore(state);
+    return true;
 }
 
 }  // namespace
@@ -143,7 +147,11 @@ void text(Graphics& g, const std::wstring& s, const RectF& box, float pixels, bo
 void glowText(Graphics& g, const std::wstring& s, const RectF& box, float pixels, uint32_t argb, uint32_t glow,
               StringAlignment horizontal) {
     const TextStyle style(pixels, true, horizontal, StringAlignmentCenter);
-    drawHalo(g, style, s, box, (glow & 0x00FFFFFF) | (((glow >> 24) / 5) << 24));
+    const uint32_t halo = (glow & 0x00FFFFFF) | (((glow >> 24) / 5) << 24);
+    if (drawComposedGlow(g, style, s, box, argb, halo)) return;
+    // Copy by copy.
+    for (const HaloStep step : kHaloSteps)
+        draw(g, style, s, RectF(box.X + 2.0f * step.x, box.Y + 2.0f * step.y, box.Width, box.Height), halo);
     draw(g, style, s, box, argb);
 }
 

@@ -34,6 +34,18 @@ void text(Gdiplus::Graphics& g, const std::wstring& s, const Gdiplus::RectF& box
 void glowText(Gdiplus::Graphics& g, const std::wstring& s, const Gdiplus::RectF& box, float pixels, uint32_t argb,
               uint32_t glow, Gdiplus::StringAlignment horizontal = Gdiplus::StringAlignmentCenter);
 
+// Premultiplied pixels: `pixel` let through by `coverage` (0 to 255), and `top` over
+// `below`.
+inline uint32_t covered(uint32_t pixel, uint32_t coverage) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) out |= ((((pixel >> shift) & 0xFF) * coverage + 127) / 255) << shift;
+    return out;
+}
+inline uint32_t over(uint32_t top, uint32_t below) {
+    const uint32_t keep = 255 - (top >> 24);
+    return keep == 0 ? top : top + covered(below, keep);
+}
+
 // A soft round light of colour `argb` at (x, y), fading out to radius r.
 void light(Gdiplus::Graphics& g, float x, float y, float r, uint32_t argb);
 

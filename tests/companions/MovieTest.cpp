@@ -1,12 +1,14 @@
 // What a movie draws again for a frame and what it keeps, with a movie of the test's
 // own: a value eased like a needle, drawn as a shade (the moving part) under its
-// number's width of bars (the cover).
+// number's width of bars (the cover). And the progress bar, whose fill a frame copies
+// from pictures it keeps.
 #include "companions/Vidora/Movie.h"
 #include "vcl/GdiplusSession.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,6 +144,55 @@ TEST(Movie, AValueKeptAtOneSizeIsDrawnAgainAtAnother) {
     std::vector<uint32_t> expected(4 * kSize * kSize, 0);
     direct.render(expected.data(), 2 * kSize, 2 * kSize);
     EXPECT_EQ(twice, expected);
+}
+
+// The columns of `row` from `begin` to `end` in which `a` and `b` differ.
+int differingColumns(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width, int row, int begin,
+                     int end) {
+    int count = 0;
+    for (int x = begin; x < end; ++x)
+        count += a[static_cast<size_t>(row) * width + x] != b[static_cast<size_t>(row) * width + x];
+    return count;
+}
+
+TEST(Movie, AProgressBarIsFilledToItsValueWithARoundEndAndStripesThatRun) {
+    const vcl::GdiplusSession gdiplus;
+    const MovieSheet bar = *MovieSheet::parse(
+        "pellam-movie 1\nkind progress\ndesign 200 30\nbackground #00000000\ntrack #FF1A222E\n"
+        "fill #FFFFC640\nink #FFFFFFFF\n");
+    for (const int scale : {1, 2}) {
+        const int width = 200 * scale, height = 30 * scale;
+        // The track runs from 2 to 198 design pixels, 24 high; the percent shows at its right end.
+        const int middle = 15 * scale, nearTop = 4 * scale, textStart = 150 * scale;
+        const auto render = [&](Movie& movie) {
+            std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+            movie.render(pixels.data(), width, height);
+            return pixels;
+        };
+        const std::unique_ptr<Movie> empty = makeMovie(bar);
+        const std::vector<uint32_t> none = render(*empty);
+        for (const int percent : {20, 50, 70}) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + ", " + std::to_string(percent) + "%");
+            const std::unique_ptr<Movie> movie = makeMovie(bar);
+            movie->call(L"setMax", L"100");
+            movie->call(L"doPercentage", std::to_wstring(percent));
+            const std::vector<uint32_t> filled = render(*movie);
+            const int length = differingColumns(filled, none, width, middle, 0, textStart);
+            EXPECT_NEAR(length, 196 * scale * percent / 100, 2 * scale);
+            const int end = 2 * scale + length;
+            EXPECT_EQ(differingColumns(filled, none, width, middle, end, textStart), 0) << "the fill has a gap";
+            // The end is round: near the track's top the fill ends sooner.
+            EXPECT_EQ(differingColumns(filled, none, width, nearTop, end - 3 * scale, textStart), 0);
+            EXPECT_GT(differingColumns(filled, none, width, nearTop, end - 9 * scale, end), 0);
+
+            // The stripes run through the fill; nothing beyond it moves.
+            movie->advance(0.3);
+            const std::vector<uint32_t> later = render(*movie);
+            EXPECT_GT(differingColumns(later, filled, width, middle, 0, length), length / 4);
+            // (The fill's last columns are partly covered, as its end is.)
+            EXPECT_EQ(differingColumns(later, filled, width, middle, end, width), 0);
+        }
+    }
 }
 
 }  // namespace
