@@ -54,7 +54,7 @@ protected:
     // Both are kept as pictures, so that a frame is a copy, with no drawing.
     bool composeMoving(uint32_t* pixels) override {
         const int width = frameWidth(), height = frameHeight();
-        if (width != keptWidth_ || height != keptHeight_) keepFill(width, height);
+        if (width != keptWidth_ || height != keptHeight_) keepFill();
         const double part = fill_.at(clock());
         if (part <= 0) return true;
         const RectF track = trackBox();
@@ -94,10 +94,11 @@ private:
     // The percent that the cover shows.
     int percent() const { return static_cast<int>(fill_.target() * 100); }
 
-    // Draws the pictures of the fill for frames of `width` x `height`: the track's
-    // shape, and the gradient with the stripes over the whole track and one run of the
-    // stripes (a period) to its left.
-    void keepFill(int width, int height) {
+    // Draws the pictures of the fill for frames of the present size: the track's shape,
+    // and the gradient with the stripes over the whole track and one run of the stripes
+    // (a period) to its left.
+    void keepFill() {
+        const int width = frameWidth();
         const RectF track = trackBox();
         const float step = 2 * track.Height;
         period_ = static_cast<int>(std::ceil(step * width / designWidth())) + 1;
@@ -127,7 +128,7 @@ private:
             g.FillPath(&stripe, &stripes);
         });
         keptWidth_ = width;
-        keptHeight_ = height;
+        keptHeight_ = frameHeight();
     }
 
     uint32_t track_, fillColour_, ink_;
